@@ -1,0 +1,49 @@
+#include "app/model/exam_file.h"
+
+#include "app/model/exam_images.h"
+#include "app/text/json_reader.h"
+#include "app/text/json_writer.h"
+#include "app/text/text_util.h"
+
+namespace orvanta {
+
+std::string examFileName(std::string_view title) {
+    const std::string_view trimmed = text::trimView(title);
+    std::string name;
+    name.reserve(trimmed.size() + 5);
+    std::size_t pos = 0;
+    while (pos < trimmed.size()) {
+        const auto b = static_cast<unsigned char>(trimmed[pos]);
+        const bool safe = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                          (b >= '0' && b <= '9') || b == '_' || b == '.' || b == '-';
+        if (b < 0x80) {
+            name.push_back(safe ? static_cast<char>(b) : '_');
+            ++pos;
+            continue;
+        }
+        // One underscore for each character, however many bytes it takes.
+        std::size_t bad = 0;
+        const std::size_t len = text::wellFormedLength(trimmed, pos, bad);
+        name.push_back('_');
+        pos += len == 0 ? bad : len;
+    }
+    const auto endsWithExam = [&] {
+        return name.size() >= 5 && text::toLowerAscii(name.substr(name.size() - 5)) == ".exam";
+    };
+    if (endsWithExam()) {
+        name.resize(name.size() - 5);
+    }
+    if (!endsWithExam()) {
+        name += ".exam";
+    }
+    return name;
+}
+
+std::string examFileBytes(Exam& exam) {
+    embedImagesIntoExam(exam);
+    return toJsonText(exam.toJson(), JsonStyle::Indented2);
+}
+
+Exam parseExamDocument(std::string_view text) { return Exam::fromJson(parseJson(text)); }
+
+} // namespace orvanta

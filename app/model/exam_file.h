@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/model/exam.h"
+
+#include <string>
+#include <string_view>
+
+namespace orvanta {
+
+// The download name of an exam: the title made file-safe, ending in ".exam".
+std::string examFileName(std::string_view title);
+
+// The bytes of a .exam file: pictures known by path are embedded into `exam`
+// first (in memory too), then the document as two-space JSON, UTF-8 without BOM.
+std::string examFileBytes(Exam& exam);
+
+// Reads a JSON exam document. Throws JsonParseError or FormatError.
+Exam parseExamDocument(std::string_view text);
+
+} // namespace orvanta

@@ -1,0 +1,166 @@
+#include "app/model/exam_images.h"
+
+#include "app/model/exam.h"
+#include "app/text/text_util.h"
+
+#include <sodium.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace orvanta {
+
+std::string base64Encode(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return {};
+    }
+    const std::size_t length = sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL);
+    std::string out(length, '\0');
+    sodium_bin2base64(out.data(), length, data, size, sodium_base64_VARIANT_ORIGINAL);
+    out.pop_back(); // the terminating zero
+    return out;
+}
+
+std::string base64Encode(std::string_view bytes) {
+    return base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::optional<Bytes> base64Decode(std::string_view text) {
+    Bytes out(text.size() / 4 * 3 + 3);
+    std::size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, &end,
+                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    out.resize(length);
+    return out;
+}
+
+bool looksLikePicture(const std::uint8_t* d, std::size_t n) {
+    const auto starts = [&](std::string_view magic, std::size_t at = 0) {
+        return n >= at + magic.size() && std::memcmp(d + at, magic.data(), magic.size()) == 0;
+    };
+    return starts("\x89PNG\r\n\x1A\n") || starts("\xFF\xD8\xFF") || starts("GIF87a") ||
+           starts("GIF89a") || starts("BM") || (starts("RIFF") && starts("WEBP", 8));
+}
+
+std::optional<Bytes> readPictureFile(const std::string& path) {
+    if (text::trimView(path).empty()) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const std::filesystem::path p(path);
+    if (!std::filesystem::is_regular_file(p, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    // Reading the signature first keeps a crafted path from pulling a large
+    // non-picture file into memory.
+    Bytes head(12);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (!looksLikePicture(head.data(), head.size())) {
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(p, ec);
+    Bytes bytes = std::move(head);
+    if (!ec && size > bytes.size()) {
+        bytes.reserve(static_cast<std::size_t>(size));
+    }
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    }
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string cleanBase64ImageData(std::string_view input) {
+    std::string_view s = text::trimView(input);
+    if (s.empty()) {
+        return {};
+    }
+    if (text::toLowerAscii(s.substr(0, 10)) == "data:image") {
+        const std::size_t comma = s.find(',');
+        if (comma != std::string_view::npos) {
+            s.remove_prefix(comma + 1);
+        }
+    }
+    std::string out;
+    out.reserve(s.size());
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const auto b = static_cast<unsigned char>(s[pos]);
+        if (b < 0x80) {
+            if (!text::isWhiteSpace(b)) {
+                out.push_back(static_cast<char>(b));
+            }
+            ++pos;
+            continue;
+        }
+        std::size_t bad = 0;
+        std::size_t len = text::wellFormedLength(s, pos, bad);
+        if (len == 0) {
+            out.append(s.substr(pos, bad));
+            pos += bad;
+            continue;
+        }
+        std::size_t decoded = 0;
+        if (!text::isWhiteSpace(text::decodeAt(s, pos, decoded))) {
+            out.append(s.substr(pos, len));
+        }
+        pos += len;
+    }
+    return out;
+}
+
+std::optional<Bytes> imageBytesFromBase64(std::string_view text) {
+    const std::string cleaned = cleanBase64ImageData(text);
+    if (cleaned.empty()) {
+        return std::nullopt;
+    }
+    return base64Decode(cleaned);
+}
+
+std::string imagePathToBase64(const std::string& path) {
+    const auto bytes = readPictureFile(path);
+    return bytes ? base64Encode(bytes->data(), bytes->size()) : std::string();
+}
+
+std::optional<Bytes> questionImageBytes(const Question& question) {
+    auto bytes = imageBytesFromBase64(question.imageData);
+    if (bytes && !bytes->empty()) {
+        return bytes;
+    }
+    return readPictureFile(question.imagePath);
+}
+
+namespace {
+
+void embedOne(std::string& data, const std::string& path) {
+    if (text::trimView(data).empty() && !text::trimView(path).empty()) {
+        data = imagePathToBase64(path);
+    }
+}
+
+} // namespace
+
+void embedImagesIntoExam(Exam& exam) {
+    for (Question& q : exam.questions) {
+        embedOne(q.imageData, q.imagePath);
+        embedOne(q.answerImageData, q.answerImagePath);
+        for (Choice& c : q.choices) {
+            embedOne(c.imageData, c.imagePath);
+        }
+    }
+}
+
+} // namespace orvanta

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanta {
+
+struct Exam;
+struct Question;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Standard Base64 (RFC 4648) without line breaks, and its strict inverse.
+std::string base64Encode(const std::uint8_t* data, std::size_t size);
+std::string base64Encode(std::string_view bytes);
+std::optional<Bytes> base64Decode(std::string_view text);
+
+// True when the bytes start like a PNG, JPEG, GIF, BMP or WebP picture.
+bool looksLikePicture(const std::uint8_t* data, std::size_t size);
+
+// The bytes of a picture file, or nothing when the trimmed path is empty, no file
+// exists at the path as given, it cannot be read, or it is not a picture.
+std::optional<Bytes> readPictureFile(const std::string& path);
+
+// Drops a "data:image...," prefix and every white-space character.
+std::string cleanBase64ImageData(std::string_view text);
+std::optional<Bytes> imageBytesFromBase64(std::string_view text);
+// Base64 of a picture file, or the empty text (see readPictureFile).
+std::string imagePathToBase64(const std::string& path);
+// Embedded data first, then the picture file.
+std::optional<Bytes> questionImageBytes(const Question& question);
+// Fills empty picture data from the picture files; existing data is kept.
+void embedImagesIntoExam(Exam& exam);
+
+} // namespace orvanta

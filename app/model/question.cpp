@@ -1,0 +1,163 @@
+#include "app/model/question.h"
+
+#include "app/model/document_reader.h"
+#include "app/model/exam_images.h"
+#include "app/text/text_util.h"
+
+#include <algorithm>
+
+namespace orvanta {
+
+namespace {
+
+std::vector<Json> takeRegionItems(Json& json, std::string_view key) {
+    std::vector<Json> items;
+    if (Json::array_t* array = detail::takeArray(json, key)) {
+        detail::requireObjects(*array, key);
+        items.reserve(array->size());
+        for (Json& item : *array) {
+            items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
+
+std::vector<std::string> takeTexts(Json& json, std::string_view key) {
+    std::vector<std::string> texts;
+    if (Json::array_t* array = detail::takeArray(json, key)) {
+        texts.reserve(array->size());
+        for (Json& item : *array) {
+            texts.push_back(detail::takeElementText(item));
+        }
+    }
+    return texts;
+}
+
+LabelMap takeMapping(Json& json) {
+    LabelMap mapping;
+    Json* value = detail::firstPresent(json, {"mapping"});
+    if (value == nullptr) {
+        return mapping;
+    }
+    if (!value->is_object()) {
+        throw FormatError("\"mapping\" must be an object");
+    }
+    for (auto& [key, target] : value->items()) {
+        if (!target.is_string()) {
+            throw FormatError("\"mapping\" must hold only texts");
+        }
+        mapping[key] = std::move(target.get_ref<std::string&>());
+    }
+    return mapping;
+}
+
+std::optional<std::int64_t> readQnum(const Json& json) {
+    const Json* value = json::firstPresent(json, {"qnum"});
+    if (value != nullptr && value->is_number_integer()) {
+        return json::wholeNumberFrom(value, 0);
+    }
+    return json::parseWholeNumber(json::textOf(value));
+}
+
+} // namespace
+
+Question Question::fromJson(const Json& json) { return fromJson(Json(json)); }
+
+Question Question::fromJson(Json&& json) {
+    Question q(detail::takeText(json, {"qtype"}, "single"), detail::takeText(json, {"text"}));
+    q.qnum = readQnum(json);
+    if (Json::array_t* choices = detail::takeArray(json, "choices")) {
+        detail::requireObjects(*choices, "choices");
+        q.choices.reserve(choices->size());
+        for (Json& choice : *choices) {
+            q.choices.push_back(Choice::fromJson(std::move(choice)));
+        }
+    }
+    q.correct = takeTexts(json, "correct");
+    for (std::string& label : q.correct) {
+        label = text::toUpper(label);
+    }
+    q.explanation = detail::takeText(json, {"explanation"});
+    q.tags = takeTexts(json, "tags");
+    q.imagePath = detail::takeText(json, {"image_path", "imagePath"});
+    q.answerImagePath = detail::takeText(json, {"answer_image_path", "answerImagePath"});
+    q.imageData = detail::takeText(json, {"image_data", "imageData", "question_image_data",
+                                          "questionImageData", "image_base64", "imageBase64",
+                                          "embedded_image", "embeddedImage"});
+    q.answerImageData = detail::takeText(
+        json, {"answer_image_data", "answerImageData", "answer_image_base64", "answerImageBase64"});
+    q.sources = takeRegionItems(json, "sources");
+    q.targets = takeRegionItems(json, "targets");
+    q.mapping = takeMapping(json);
+    return q;
+}
+
+Json Question::toJson() const {
+    Json j = Json::object();
+    j["qtype"] = qtype;
+    j["text"] = text;
+    j["qnum"] = qnum ? Json(*qnum) : Json(nullptr);
+    Json choiceArray = Json::array();
+    for (const Choice& c : choices) {
+        choiceArray.push_back(c.toJson());
+    }
+    j["choices"] = std::move(choiceArray);
+    j["correct"] = correct;
+    j["explanation"] = explanation;
+    j["tags"] = tags;
+    j["image_path"] = imagePath;
+    j["answer_image_path"] = answerImagePath;
+    j["image_data"] = imageData.empty() ? imagePathToBase64(imagePath) : imageData;
+    j["answer_image_data"] =
+        answerImageData.empty() ? imagePathToBase64(answerImagePath) : answerImageData;
+    j["sources"] = Json::array_t(sources.begin(), sources.end());
+    j["targets"] = Json::array_t(targets.begin(), targets.end());
+    Json map = Json::object();
+    for (const auto& [from, to] : mapping) {
+        map[from] = to;
+    }
+    j["mapping"] = std::move(map);
+    return j;
+}
+
+std::optional<std::string> Question::validate() const {
+    if (text::trimView(text).empty()) {
+        return "Question text empty";
+    }
+    if (qtype == "single" || qtype == "multiple") {
+        if (choices.empty()) {
+            return "No choices";
+        }
+        std::vector<std::string> labels;
+        labels.reserve(choices.size());
+        for (const Choice& c : choices) {
+            labels.push_back(text::toUpper(c.label));
+        }
+        for (const std::string& label : correct) {
+            if (std::find(labels.begin(), labels.end(), text::toUpper(label)) == labels.end()) {
+                return "Correct answer not in choices";
+            }
+        }
+        if (qtype == "single" && correct.size() != 1) {
+            return "Single must have one correct answer";
+        }
+        if (qtype == "multiple" && correct.empty()) {
+            return "Multiple must have at least one correct answer";
+        }
+        return std::nullopt;
+    }
+    if (qtype == "truefalse") {
+        if (correct.size() != 1 || (correct[0] != "A" && correct[0] != "B")) {
+            return "True/False answer invalid";
+        }
+    }
+    return std::nullopt;
+}
+
+void renumberQuestionsSequentially(std::vector<Question>& questions) {
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        questions[i].qnum = static_cast<std::int64_t>(i + 1);
+    }
+}
+
+} // namespace orvanta

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/model/choice.h"
+#include "app/model/label_map.h"
+#include "app/text/json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+
+struct Question {
+    Question() = default;
+    Question(std::string qtype, std::string text) : qtype(std::move(qtype)), text(std::move(text)) {}
+
+    std::string qtype = "single";
+    std::string text;
+    std::optional<std::int64_t> qnum;
+    std::vector<Choice> choices;
+    std::vector<std::string> correct;
+    std::string explanation;
+    std::vector<std::string> tags;
+    std::string imagePath;
+    std::string answerImagePath;
+    std::string imageData;
+    std::string answerImageData;
+    std::vector<Json> sources; // region items, each an object kept with every key it had
+    std::vector<Json> targets;
+    LabelMap mapping;
+
+    // Throws FormatError when a list, object or text value has the wrong kind.
+    static Question fromJson(const Json& json);
+    static Question fromJson(Json&& json);
+    Json toJson() const;
+
+    // The first problem found, or nothing when the question can be used.
+    std::optional<std::string> validate() const;
+
+    bool operator==(const Question&) const = default;
+};
+
+void renumberQuestionsSequentially(std::vector<Question>& questions);
+
+} // namespace orvanta

@@ -1,0 +1,88 @@
+#include "app/platform/json_file_preferences_store.h"
+
+#include "app/platform/atomic_file.h"
+#include "app/platform/data_locations.h"
+#include "app/text/json_reader.h"
+#include "app/text/json_writer.h"
+#include "app/text/text_util.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace orvanta {
+
+JsonFilePreferencesStore::JsonFilePreferencesStore(std::filesystem::path file)
+    : file_(std::move(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) {
+        return;
+    }
+    std::ifstream in(file_, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    try {
+        Json parsed = parseJson(text::decodeUtf8Lossy(content.str()));
+        if (parsed.is_object()) {
+            values_ = std::move(parsed);
+            return;
+        }
+    } catch (const JsonParseError&) {
+    }
+    unreadableOnDisk_ = true;
+}
+
+std::filesystem::path JsonFilePreferencesStore::defaultFile() {
+    return dataDirectory() / "preferences.json";
+}
+
+std::optional<std::string> JsonFilePreferencesStore::getString(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+std::optional<bool> JsonFilePreferencesStore::getBool(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || !it->is_boolean()) {
+        return std::nullopt;
+    }
+    return it->get<bool>();
+}
+
+bool JsonFilePreferencesStore::setString(std::string_view key, std::string_view value) {
+    Json next = values_;
+    next[std::string(key)] = std::string(value);
+    return commit(std::move(next));
+}
+
+bool JsonFilePreferencesStore::setBool(std::string_view key, bool value) {
+    Json next = values_;
+    next[std::string(key)] = value;
+    return commit(std::move(next));
+}
+
+bool JsonFilePreferencesStore::remove(std::string_view key) {
+    Json next = values_;
+    next.erase(std::string(key));
+    return commit(std::move(next));
+}
+
+bool JsonFilePreferencesStore::commit(Json next) {
+    if (unreadableOnDisk_) {
+        std::error_code ec;
+        std::filesystem::rename(file_, asideName(file_), ec);
+        if (ec) {
+            return false;
+        }
+        unreadableOnDisk_ = false;
+    }
+    if (!writeFileAtomically(file_, toJsonText(next, JsonStyle::Indented2))) {
+        return false;
+    }
+    values_ = std::move(next);
+    return true;
+}
+
+} // namespace orvanta

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/platform/preferences_store.h"
+#include "app/text/json.h"
+
+#include <filesystem>
+
+namespace orvanta {
+
+// Preferences kept in one JSON object file ("preferences.json" in the data folder).
+// A file that cannot be read as such an object is moved aside under a new name
+// before the first write replaces it, so nothing a user had is lost.
+class JsonFilePreferencesStore final : public PreferencesStore {
+public:
+    explicit JsonFilePreferencesStore(std::filesystem::path file);
+    // The store in the data folder.
+    static std::filesystem::path defaultFile();
+
+    std::optional<std::string> getString(std::string_view key) const override;
+    std::optional<bool> getBool(std::string_view key) const override;
+    bool setString(std::string_view key, std::string_view value) override;
+    bool setBool(std::string_view key, bool value) override;
+    bool remove(std::string_view key) override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    bool commit(Json next);
+
+    std::filesystem::path file_;
+    Json values_ = Json::object();
+    bool unreadableOnDisk_ = false;
+};
+
+} // namespace orvanta

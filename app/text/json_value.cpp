@@ -1,0 +1,77 @@
+#include "app/text/json_value.h"
+
+#include "app/text/json_writer.h"
+#include "app/text/text_util.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace orvanta::json {
+
+const Json* firstPresent(const Json& object, std::initializer_list<std::string_view> keys) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    for (std::string_view key : keys) {
+        const auto it = object.find(key);
+        if (it != object.end() && !it->is_null()) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+std::string textOf(const Json* value, std::string_view fallback) {
+    if (value == nullptr || value->is_null()) {
+        return std::string(fallback);
+    }
+    if (value->is_string()) {
+        return value->get_ref<const std::string&>();
+    }
+    return toJsonText(*value, JsonStyle::Compact);
+}
+
+std::string textOf(const Json& object, std::initializer_list<std::string_view> keys,
+                   std::string_view fallback) {
+    return textOf(firstPresent(object, keys), fallback);
+}
+
+std::optional<std::int64_t> parseWholeNumber(std::string_view text) {
+    std::string_view s = text::trimView(text);
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    if (s.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, 10);
+    if (ec != std::errc() || end != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::int64_t wholeNumberFrom(const Json* value, std::int64_t fallback) {
+    if (value == nullptr || value->is_null()) {
+        return fallback;
+    }
+    if (value->is_number_unsigned()) {
+        const auto u = value->get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(INT64_MAX) ? fallback : static_cast<std::int64_t>(u);
+    }
+    if (value->is_number_integer()) {
+        return value->get<std::int64_t>();
+    }
+    return parseWholeNumber(textOf(value)).value_or(fallback);
+}
+
+std::int64_t wholeNumberFrom(const Json& object, std::initializer_list<std::string_view> keys,
+                             std::int64_t fallback) {
+    return wholeNumberFrom(firstPresent(object, keys), fallback);
+}
+
+} // namespace orvanta::json

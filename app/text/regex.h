@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanta::text {
+
+enum class RegexFlag : unsigned {
+    None = 0,
+    CaseInsensitive = 1u << 0,
+    MultiLine = 1u << 1,
+    DotAll = 1u << 2,
+};
+
+constexpr RegexFlag operator|(RegexFlag a, RegexFlag b) {
+    return static_cast<RegexFlag>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool hasFlag(RegexFlag set, RegexFlag f) {
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(f)) != 0;
+}
+
+// One match: the whole match is group 0. Offsets index the subject it was found in.
+class RegexMatch {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    RegexMatch(std::string_view subject, std::vector<std::size_t> offsets);
+
+    std::size_t start() const { return offsets_[0]; }
+    std::size_t end() const { return offsets_[1]; }
+    std::size_t groupCount() const { return offsets_.size() / 2; }
+    bool matched(std::size_t group) const;
+    // The text of a group; empty when the group did not take part in the match.
+    std::string_view group(std::size_t group = 0) const;
+
+private:
+    std::string_view subject_;
+    std::vector<std::size_t> offsets_;
+};
+
+// A compiled ECMAScript-style regular expression over UTF-8 text (PCRE2 underneath).
+//
+// The character classes keep their ECMAScript meaning: \s is the Unicode
+// White_Space characters plus U+FEFF, \d and \w are ASCII, \b is an ASCII word
+// boundary. `$` without the multi-line flag matches only at the very end.
+// Subjects must be valid UTF-8; an invalid subject never matches.
+class Regex {
+public:
+    explicit Regex(std::string_view pattern, RegexFlag flags = RegexFlag::None);
+    ~Regex();
+    Regex(Regex&&) noexcept;
+    Regex& operator=(Regex&&) noexcept;
+    Regex(const Regex&) = delete;
+    Regex& operator=(const Regex&) = delete;
+
+    // True when the pattern matches somewhere in the subject.
+    bool test(std::string_view subject) const;
+    // True when the pattern matches the whole subject.
+    bool matchesWhole(std::string_view subject) const;
+    std::vector<RegexMatch> findAll(std::string_view subject) const;
+    // First match at or after `from`, if any.
+    bool find(std::string_view subject, std::size_t from, RegexMatch* out) const;
+
+    // Replaces every match. The replacement text understands $&, $1..$99 and $$.
+    std::string replaceAll(std::string_view subject, std::string_view replacement) const;
+    std::string replaceAll(std::string_view subject,
+                           const std::function<std::string(const RegexMatch&)>& replacer) const;
+    // Replaces the first match only.
+    std::string replaceFirst(std::string_view subject, std::string_view replacement) const;
+
+    // Splits like ECMAScript String.prototype.split: captured groups are kept.
+    std::vector<std::string> split(std::string_view subject) const;
+
+    // The pattern as handed to PCRE2, after the ECMAScript class rewrite.
+    const std::string& translatedPattern() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Expands $&, $n, $nn and $$ of an ECMAScript replacement text for one match.
+void appendReplacement(std::string& out, std::string_view replacement, const RegexMatch& m);
+
+} // namespace orvanta::text

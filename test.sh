@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Orvanta and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+build_dir=${ORVANTA_BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_ASSERTIONS=ON
+cmake --build "$build_dir" --parallel
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
