@@ -1,1 +1,131 @@
-int main() { return 0; }
+// orvanta-tool: converts and checks question banks and .exam files from the
+// command line, with the same readers and rules as the application's import.
+
+#include "app/model/exam.h"
+#include "app/model/exam_file.h"
+#include "app/model/format_error.h"
+#include "app/platform/atomic_file.h"
+#include "app/text/json_reader.h"
+#include "app/text/text_util.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvanta::Exam;
+
+constexpr const char* kUsage = R"(usage:
+  orvanta-tool convert INPUT [-o OUTPUT]   write INPUT as a .exam document (standard output without -o)
+  orvanta-tool check INPUT                 list the problems of every question in INPUT
+INPUT is a .exam or .json exam document.
+)";
+
+struct ToolError {
+    std::string message;
+};
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ToolError{"cannot open " + path};
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        throw ToolError{"cannot read " + path};
+    }
+    return std::move(content).str();
+}
+
+// The part of the file name after its last ".", or the whole name, lower-cased.
+std::string extensionOf(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::size_t dot = name.rfind('.');
+    return orvanta::text::toLowerAscii(dot == std::string::npos ? name : name.substr(dot + 1));
+}
+
+// Reads INPUT as the import of a picked file would, into a new exam.
+Exam readInput(const std::string& path) {
+    const std::string extension = extensionOf(path);
+    std::string content = orvanta::text::decodeUtf8Lossy(readWholeFile(path));
+    Exam exam;
+    try {
+        if (extension == "exam" || extension == "json") {
+            exam = orvanta::parseExamDocument(content);
+        } else {
+            throw ToolError{"unsupported file type ." + extension + " (expected .exam or .json)"};
+        }
+    } catch (const orvanta::JsonParseError& e) {
+        throw ToolError{e.what()};
+    } catch (const orvanta::FormatError& e) {
+        throw ToolError{e.what()};
+    }
+    orvanta::renumberQuestionsSequentially(exam.questions);
+    return exam;
+}
+
+int convert(const std::string& input, const std::optional<std::string>& output) {
+    Exam exam = readInput(input);
+    // Picture paths are read as given, as the application does.
+    const std::string bytes = orvanta::examFileBytes(exam);
+    if (output) {
+        if (!orvanta::writeFileAtomically(*output, bytes)) {
+            throw ToolError{"cannot write " + *output};
+        }
+    } else {
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::cout.flush();
+    }
+    return 0;
+}
+
+int check(const std::string& input) {
+    const Exam exam = readInput(input);
+    std::size_t invalid = 0;
+    for (std::size_t i = 0; i < exam.questions.size(); ++i) {
+        const auto problem = exam.questions[i].validate();
+        std::cout << "Question " << (i + 1) << ": " << (problem ? *problem : "OK") << '\n';
+        if (problem) {
+            ++invalid;
+        }
+    }
+    std::cout << exam.questions.size() << " question(s), " << exam.questions.size() - invalid
+              << " valid, " << invalid << " with problems\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() >= 2 && args[0] == "convert") {
+            std::optional<std::string> output;
+            if (args.size() == 4 && args[2] == "-o") {
+                output = args[3];
+            } else if (args.size() != 2) {
+                std::cerr << kUsage;
+                return 2;
+            }
+            return convert(args[1], output);
+        }
+        if (args.size() == 2 && args[0] == "check") {
+            return check(args[1]);
+        }
+    } catch (const ToolError& e) {
+        std::cerr << "error: " << e.message << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        return 1;
+    }
+    std::cerr << kUsage;
+    return 2;
+}

@@ -1,7 +1,8 @@
 #include "app/model/choice.h"
 
 #include "app/model/document_reader.h"
-#include "app/model/exam_images.h"
+#include "app/model/document_fields.h"
+#include "app/model/json_value_sink.h"
 
 namespace orvanta {
 
@@ -17,12 +18,9 @@ Choice Choice::fromJson(Json&& json) {
 }
 
 Json Choice::toJson() const {
-    Json j = Json::object();
-    j["label"] = label;
-    j["text"] = text;
-    j["image_path"] = imagePath;
-    j["image_data"] = imageData.empty() ? imagePathToBase64(imagePath) : imageData;
-    return j;
+    JsonValueSink sink;
+    visitChoiceFields(*this, sink);
+    return std::move(sink.object);
 }
 
 } // namespace orvanta

@@ -1,6 +1,8 @@
 #include "app/model/exam.h"
 
+#include "app/model/document_fields.h"
 #include "app/model/document_reader.h"
+#include "app/model/json_value_sink.h"
 
 namespace orvanta {
 
@@ -35,21 +37,9 @@ Exam Exam::fromJson(Json&& json) {
 }
 
 Json Exam::toJson() const {
-    Json j = Json::object();
-    j["title"] = title;
-    j["description"] = description;
-    j["time_limit_minutes"] = timeLimitMinutes;
-    j["shuffle_questions"] = shuffleQuestions;
-    j["shuffle_choices"] = shuffleChoices;
-    j["passing_score_percent"] = passingScorePercent;
-    j["question_range"] = questionRange;
-    j["random_questions"] = randomQuestions;
-    Json questionArray = Json::array();
-    for (const Question& q : questions) {
-        questionArray.push_back(q.toJson());
-    }
-    j["questions"] = std::move(questionArray);
-    return j;
+    JsonValueSink sink;
+    visitExamFields(*this, sink);
+    return std::move(sink.object);
 }
 
 } // namespace orvanta

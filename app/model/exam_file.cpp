@@ -1,6 +1,8 @@
 #include "app/model/exam_file.h"
 
+#include "app/model/document_fields.h"
 #include "app/model/exam_images.h"
+#include "app/model/json_text_sink.h"
 #include "app/text/json_reader.h"
 #include "app/text/json_writer.h"
 #include "app/text/text_util.h"
@@ -39,9 +41,31 @@ std::string examFileName(std::string_view title) {
     return name;
 }
 
+namespace {
+
+// Room for the whole file: the texts plus a generous allowance for the layout.
+std::size_t estimatedFileSize(const Exam& exam) {
+    std::size_t size = 4096 + exam.title.size() + exam.description.size();
+    for (const Question& q : exam.questions) {
+        size += 1024 + q.text.size() + q.explanation.size() + q.imageData.size() +
+                q.answerImageData.size() + q.imagePath.size() + q.answerImagePath.size();
+        for (const Choice& c : q.choices) {
+            size += 128 + c.text.size() + c.imageData.size() + c.imagePath.size();
+        }
+    }
+    return size;
+}
+
+} // namespace
+
 std::string examFileBytes(Exam& exam) {
     embedImagesIntoExam(exam);
-    return toJsonText(exam.toJson(), JsonStyle::Indented2);
+    std::string out;
+    out.reserve(estimatedFileSize(exam));
+    JsonTextSink sink(out, 0);
+    visitExamFields(exam, sink);
+    sink.close();
+    return out;
 }
 
 Exam parseExamDocument(std::string_view text) { return Exam::fromJson(parseJson(text)); }

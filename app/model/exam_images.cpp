@@ -98,6 +98,17 @@ std::string cleanBase64ImageData(std::string_view input) {
     out.reserve(s.size());
     std::size_t pos = 0;
     while (pos < s.size()) {
+        // Base64 text is printable ASCII: copy such runs in one go.
+        std::size_t run = pos;
+        while (run < s.size() && static_cast<unsigned char>(s[run]) > 0x20 &&
+               static_cast<unsigned char>(s[run]) < 0x80) {
+            ++run;
+        }
+        out.append(s.data() + pos, run - pos);
+        pos = run;
+        if (pos >= s.size()) {
+            break;
+        }
         const auto b = static_cast<unsigned char>(s[pos]);
         if (b < 0x80) {
             if (!text::isWhiteSpace(b)) {

@@ -1,7 +1,8 @@
 #include "app/model/question.h"
 
 #include "app/model/document_reader.h"
-#include "app/model/exam_images.h"
+#include "app/model/document_fields.h"
+#include "app/model/json_value_sink.h"
 #include "app/text/text_util.h"
 
 #include <algorithm>
@@ -51,12 +52,9 @@ LabelMap takeMapping(Json& json) {
     return mapping;
 }
 
+// An integer, or text holding one; anything else (3.5, "x") leaves the number absent.
 std::optional<std::int64_t> readQnum(const Json& json) {
-    const Json* value = json::firstPresent(json, {"qnum"});
-    if (value != nullptr && value->is_number_integer()) {
-        return json::wholeNumberFrom(value, 0);
-    }
-    return json::parseWholeNumber(json::textOf(value));
+    return json::parseWholeNumber(json::textOf(json::firstPresent(json, {"qnum"})));
 }
 
 } // namespace
@@ -93,31 +91,9 @@ Question Question::fromJson(Json&& json) {
 }
 
 Json Question::toJson() const {
-    Json j = Json::object();
-    j["qtype"] = qtype;
-    j["text"] = text;
-    j["qnum"] = qnum ? Json(*qnum) : Json(nullptr);
-    Json choiceArray = Json::array();
-    for (const Choice& c : choices) {
-        choiceArray.push_back(c.toJson());
-    }
-    j["choices"] = std::move(choiceArray);
-    j["correct"] = correct;
-    j["explanation"] = explanation;
-    j["tags"] = tags;
-    j["image_path"] = imagePath;
-    j["answer_image_path"] = answerImagePath;
-    j["image_data"] = imageData.empty() ? imagePathToBase64(imagePath) : imageData;
-    j["answer_image_data"] =
-        answerImageData.empty() ? imagePathToBase64(answerImagePath) : answerImageData;
-    j["sources"] = Json::array_t(sources.begin(), sources.end());
-    j["targets"] = Json::array_t(targets.begin(), targets.end());
-    Json map = Json::object();
-    for (const auto& [from, to] : mapping) {
-        map[from] = to;
-    }
-    j["mapping"] = std::move(map);
-    return j;
+    JsonValueSink sink;
+    visitQuestionFields(*this, sink);
+    return std::move(sink.object);
 }
 
 std::optional<std::string> Question::validate() const {

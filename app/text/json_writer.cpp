@@ -199,8 +199,8 @@ void writeJsonString(std::string& out, std::string_view s) {
     out.push_back('"');
 }
 
-void writeJson(std::string& out, const Json& value, JsonStyle style) {
-    write(out, value, style, 0);
+void writeJson(std::string& out, const Json& value, JsonStyle style, int depth) {
+    write(out, value, style, depth);
 }
 
 std::string toJsonText(const Json& value, JsonStyle style) {

@@ -14,10 +14,12 @@ namespace {
 constexpr std::string_view kSpaceClassBody = "\\t\\n\\x0B\\f\\r \u0085\u00A0\u1680\u2000-\u200A"
                                              "\u2028\u2029\u202F\u205F\u3000\uFEFF";
 constexpr std::string_view kWordClassBody = "A-Za-z0-9_";
+// "(?-i:" keeps them ASCII under the case-ignoring flag, where PCRE2 would also
+// take the Kelvin sign and the long s as case variants of "k" and "s".
 constexpr std::string_view kWordBoundary =
-    "(?:(?<=[A-Za-z0-9_])(?![A-Za-z0-9_])|(?<![A-Za-z0-9_])(?=[A-Za-z0-9_]))";
+    "(?-i:(?<=[A-Za-z0-9_])(?![A-Za-z0-9_])|(?<![A-Za-z0-9_])(?=[A-Za-z0-9_]))";
 constexpr std::string_view kNotWordBoundary =
-    "(?:(?<=[A-Za-z0-9_])(?=[A-Za-z0-9_])|(?<![A-Za-z0-9_])(?![A-Za-z0-9_]))";
+    "(?-i:(?<=[A-Za-z0-9_])(?=[A-Za-z0-9_])|(?<![A-Za-z0-9_])(?![A-Za-z0-9_]))";
 
 constexpr std::string_view kDigitClassBody = "0-9";
 
@@ -33,9 +35,12 @@ void appendClass(std::string& out, std::string_view body, bool inClass, bool neg
         }
         return;
     }
+    const bool ascii = body == kWordClassBody;
+    out.append(ascii ? "(?-i:" : "");
     out.append(negated ? "[^" : "[");
     out.append(body);
     out.push_back(']');
+    out.append(ascii ? ")" : "");
 }
 
 // Rewrites the ECMAScript escapes whose PCRE2 meaning differs.
@@ -203,7 +208,10 @@ struct Regex::Impl {
 
 Regex::Regex(std::string_view pattern, RegexFlag flags) : impl_(std::make_unique<Impl>()) {
     impl_->translated = translate(pattern);
-    std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_BSUX | PCRE2_DOLLAR_ENDONLY;
+    // ALT_CIRCUMFLEX: a multi-line ^ also matches after a final line feed, as in
+    // ECMAScript (the empty last line is a line).
+    std::uint32_t options =
+        PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_BSUX | PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_CIRCUMFLEX;
     if (hasFlag(flags, RegexFlag::CaseInsensitive)) {
         options |= PCRE2_CASELESS;
     }
@@ -214,13 +222,12 @@ Regex::Regex(std::string_view pattern, RegexFlag flags) : impl_(std::make_unique
         options |= PCRE2_DOTALL;
     }
     pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
-    pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+    pcre2_set_newline(cc, PCRE2_NEWLINE_LF);
     pcre2_set_compile_extra_options(cc, PCRE2_EXTRA_ALT_BSUX);
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
-    impl_->code =
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->translated.data()),
-                      impl_->translated.size(), options, &error, &errorOffset, cc);
+    impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->translated.data()),
+                                impl_->translated.size(), options, &error, &errorOffset, cc);
     pcre2_compile_context_free(cc);
     if (impl_->code == nullptr) {
         PCRE2_UCHAR message[256];
@@ -237,7 +244,9 @@ Regex::~Regex() = default;
 Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 
-const std::string& Regex::translatedPattern() const { return impl_->translated; }
+const std::string& Regex::translatedPattern() const {
+    return impl_->translated;
+}
 
 bool Regex::test(std::string_view subject) const {
     auto data = impl_->newMatchData();
@@ -290,8 +299,10 @@ void appendReplacement(std::string& out, std::string_view replacement, const Reg
         } else if (n >= '0' && n <= '9') {
             std::size_t group = static_cast<std::size_t>(n - '0');
             std::size_t used = 1;
-            if (i + 2 < replacement.size() && replacement[i + 2] >= '0' && replacement[i + 2] <= '9') {
-                const std::size_t two = group * 10 + static_cast<std::size_t>(replacement[i + 2] - '0');
+            if (i + 2 < replacement.size() && replacement[i + 2] >= '0' &&
+                replacement[i + 2] <= '9') {
+                const std::size_t two =
+                    group * 10 + static_cast<std::size_t>(replacement[i + 2] - '0');
                 if (two >= 1 && two < m.groupCount()) {
                     group = two;
                     used = 2;

@@ -46,7 +46,9 @@ private:
 //
 // The character classes keep their ECMAScript meaning: \s is the Unicode
 // White_Space characters plus U+FEFF, \d and \w are ASCII, \b is an ASCII word
-// boundary. `$` without the multi-line flag matches only at the very end.
+// boundary. Lines end at "\n" only: that is where the multi-line anchors match
+// and what the dot (without dot-all) skips. `$` without the multi-line flag
+// matches only at the very end.
 // Subjects must be valid UTF-8; an invalid subject never matches.
 class Regex {
 public:

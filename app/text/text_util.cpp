@@ -79,9 +79,15 @@ std::string_view trimRightView(std::string_view s) {
     return s.substr(0, end);
 }
 
-std::string_view trimView(std::string_view s) { return trimRightView(trimLeftView(s)); }
-std::string trim(std::string_view s) { return std::string(trimView(s)); }
-std::string trimRight(std::string_view s) { return std::string(trimRightView(s)); }
+std::string_view trimView(std::string_view s) {
+    return trimRightView(trimLeftView(s));
+}
+std::string trim(std::string_view s) {
+    return std::string(trimView(s));
+}
+std::string trimRight(std::string_view s) {
+    return std::string(trimRightView(s));
+}
 
 std::vector<std::string> splitLines(std::string_view s) {
     std::vector<std::string> lines;
@@ -138,18 +144,20 @@ char32_t decodeAt(std::string_view s, std::size_t pos, std::size_t& length) {
         length = 1;
         return b0;
     }
-    int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : 1;
-    char32_t c = b0 & (0x3F >> extra);
-    std::size_t i = 1;
-    for (; i <= static_cast<std::size_t>(extra) && pos + i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            break;
-        }
-        c = (c << 6) | (b & 0x3F);
+    // Over-long forms and stray continuation bytes must not pass for the
+    // characters they imitate (an over-long space is no space).
+    std::size_t bad = 0;
+    const std::size_t len = wellFormedLength(s, pos, bad);
+    if (len == 0) {
+        length = bad;
+        return 0xFFFD;
     }
-    length = i;
-    return i == static_cast<std::size_t>(extra) + 1 ? c : 0xFFFD;
+    char32_t c = b0 & (0x7F >> len);
+    for (std::size_t i = 1; i < len; ++i) {
+        c = (c << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
+    }
+    length = len;
+    return c;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -271,6 +279,14 @@ std::string decodeUtf8Lossy(std::string_view bytes) {
         }
     }
     return out;
+}
+
+std::string_view utf8View(std::string_view bytes, std::string& storage) {
+    if (isValidUtf8(bytes)) {
+        return bytes;
+    }
+    storage = decodeUtf8Lossy(bytes);
+    return storage;
 }
 
 std::string decodeUtf8Lossy(std::string&& bytes) {

@@ -37,8 +37,12 @@ std::size_t asciiRunLength(std::string_view s, std::size_t pos);
 // Decodes bytes as UTF-8, replacing each maximal ill-formed subpart with U+FFFD.
 std::string decodeUtf8Lossy(std::string_view bytes);
 std::string decodeUtf8Lossy(std::string&& bytes);
+// The bytes as text: the bytes themselves when they are valid UTF-8 (no copy),
+// else their lossy decoding, kept in `storage`.
+std::string_view utf8View(std::string_view bytes, std::string& storage);
 
-// Reads the code point at `pos` of valid UTF-8 and returns its byte length.
+// Reads the code point at `pos` and its byte length. An ill-formed sequence reads
+// as U+FFFD over its maximal ill-formed subpart.
 char32_t decodeAt(std::string_view s, std::size_t pos, std::size_t& length);
 void appendUtf8(std::string& out, char32_t c);
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/model/exam_images.h"
+#include "app/model/label_map.h"
+#include "app/text/json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanta {
+
+// Collects the fields of a document class into a JSON object.
+class JsonValueSink {
+public:
+    Json object = Json::object();
+
+    void text(std::string_view key, const std::string& value) { object[std::string(key)] = value; }
+    void number(std::string_view key, std::int64_t value) { object[std::string(key)] = value; }
+    void boolean(std::string_view key, bool value) { object[std::string(key)] = value; }
+    void optionalNumber(std::string_view key, const std::optional<std::int64_t>& value) {
+        object[std::string(key)] = value ? Json(*value) : Json(nullptr);
+    }
+    void picture(std::string_view key, const std::string& data, const std::string& path) {
+        object[std::string(key)] = data.empty() ? imagePathToBase64(path) : data;
+    }
+    void texts(std::string_view key, const std::vector<std::string>& values) {
+        object[std::string(key)] = values;
+    }
+    void items(std::string_view key, const std::vector<Json>& values) {
+        object[std::string(key)] = Json::array_t(values.begin(), values.end());
+    }
+    void mapping(std::string_view key, const LabelMap& map) {
+        Json j = Json::object();
+        for (const auto& [from, to] : map) {
+            j[from] = to;
+        }
+        object[std::string(key)] = std::move(j);
+    }
+    template <typename T, typename Visit>
+    void objects(std::string_view key, const std::vector<T>& list, Visit visit) {
+        Json array = Json::array();
+        for (const T& item : list) {
+            JsonValueSink inner;
+            visit(item, inner);
+            array.push_back(std::move(inner.object));
+        }
+        object[std::string(key)] = std::move(array);
+    }
+};
+
+} // namespace orvanta

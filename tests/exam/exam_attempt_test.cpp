@@ -1,0 +1,433 @@
+#include "app/exam/exam_attempt.h"
+#include "app/model/detail_entry.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <ctime>
+
+namespace orvanta {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+class FakeClock final : public Clock {
+public:
+    TimePoint now() const override { return time; }
+    void advance(std::chrono::microseconds d) { time += d; }
+    // 2026-03-04 05:06:07 UTC.
+    TimePoint time = std::chrono::system_clock::from_time_t(1772600767);
+};
+
+Question choiceQuestion(const std::string& qtype, std::vector<std::string> correct,
+                        const std::string& text = "What?") {
+    Question q(qtype, text);
+    for (const char* label : {"A", "B", "C", "D"}) {
+        q.choices.push_back({label, std::string("choice ") + label, "", ""});
+    }
+    q.correct = std::move(correct);
+    return q;
+}
+
+Exam examOf(std::size_t count) {
+    Exam exam;
+    exam.title = "Networks";
+    for (std::size_t i = 0; i < count; ++i) {
+        exam.questions.push_back(choiceQuestion("single", {"A"}, "Q" + std::to_string(i + 1)));
+    }
+    return exam;
+}
+
+// The same seed for every attempt: orders repeat, so tests can see them.
+RandomFactory fixedRandom(int* calls = nullptr) {
+    return [calls] {
+        if (calls != nullptr) {
+            ++*calls;
+        }
+        auto engine = std::make_shared<std::mt19937_64>(42);
+        return RandomBits([engine] { return (*engine)(); });
+    };
+}
+
+class ExamAttemptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    FakeClock clock;
+};
+
+TEST(ParseQuestionRange, ReadsPartsInOrderOfFirstMention) {
+    struct Case {
+        const char* range;
+        std::vector<std::size_t> indexes;
+    };
+    const std::vector<Case> cases = {
+        {"", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+        {"5,1-3", {4, 0, 1, 2}},
+        {"3-1", {0, 1, 2}},
+        {"0,25", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+        {"2,2,2", {1}},
+        {"4 - 6", {3, 4, 5}},
+        {" 7 , 20 ", {6, 19}},
+        {"18-25", {17, 18, 19}},
+        {"1-2-9", {0, 1}},
+        {"+3", {2}},
+        {"1-999999999999", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        const auto result = parseQuestionRange(c.range, 20);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, c.indexes);
+    }
+}
+
+TEST(ParseQuestionRange, RefusesPartsThatAreNoWholeNumbers) {
+    for (const char* range : {"3,,5", "-4", "1,", "a", "1-b", "2.5", "1-"}) {
+        SCOPED_TRACE(range);
+        EXPECT_FALSE(parseQuestionRange(range, 20).has_value());
+    }
+    EXPECT_TRUE(parseQuestionRange("x", 0)->empty());
+}
+
+TEST(Human, FormatsHoursOnlyWhenNeeded) {
+    EXPECT_EQ(human(0s), "0:00");
+    EXPECT_EQ(human(545s + 999ms), "9:05");
+    EXPECT_EQ(human(3599s), "59:59");
+    EXPECT_EQ(human(3600s), "1:00:00");
+    EXPECT_EQ(human(2h + 5min + 9s), "2:05:09");
+    EXPECT_EQ(human(-65s), "1:05");
+}
+
+TEST(Normalising, TrimsUpperCasesAndDropsEmpties) {
+    EXPECT_EQ(normalisedAnswers(std::vector<std::string>{" a", "B ", "", "  ", "b"}),
+              (std::set<std::string>{"A", "B"}));
+    LabelMap raw;
+    raw[" s1 "] = "t1";
+    raw["S1"] = " t2 ";
+    raw["s2"] = " ";
+    raw[""] = "T3";
+    LabelMap expected;
+    expected["S1"] = "T2";
+    EXPECT_EQ(normalisedMapping(raw), expected);
+    LabelMap a;
+    a["X"] = "1";
+    a["Y"] = "2";
+    LabelMap b;
+    b["Y"] = "2";
+    b["X"] = "1";
+    EXPECT_TRUE(mapEquals(a, b));
+    b["Z"] = "3";
+    EXPECT_FALSE(mapEquals(a, b));
+    EXPECT_FALSE(mapEquals(b, a));
+}
+
+TEST_F(ExamAttemptTest, StartReportsWhyItDidNotStart) {
+    Exam empty;
+    ExamAttempt none(empty, "admin", clock, fixedRandom());
+    EXPECT_EQ(none.start("Ann"), ExamAttempt::StartResult::NoQuestions);
+
+    Exam exam = examOf(3);
+    ExamAttempt attempt(exam, "admin", clock, fixedRandom());
+    EXPECT_EQ(attempt.start("  \t"), ExamAttempt::StartResult::NoCandidateName);
+    EXPECT_STREQ(ExamAttempt::kEnterCandidateNameNotice, "Enter candidate name first");
+    exam.questionRange = "1,";
+    EXPECT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::UnreadableRange);
+    EXPECT_FALSE(attempt.isRunning());
+    EXPECT_FALSE(attempt.startedAt().has_value());
+    exam.questionRange = "3,1";
+    EXPECT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
+    EXPECT_THAT(attempt.order(), ElementsAre(2, 0));
+    EXPECT_EQ(attempt.currentQuestion(), &exam.questions[2]);
+}
+
+TEST_F(ExamAttemptTest, ShufflesWhenEitherSwitchIsOn) {
+    struct Case {
+        bool shuffle;
+        bool random;
+        bool shuffled;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true},
+                         Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.shuffle << c.random);
+        Exam exam = examOf(6);
+        exam.shuffleQuestions = c.shuffle;
+        exam.randomQuestions = c.random;
+        int calls = 0;
+        ExamAttempt attempt(exam, "u", clock, fixedRandom(&calls));
+        ASSERT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
+        EXPECT_EQ(calls, c.shuffled ? 1 : 0);
+        std::vector<std::size_t> sorted = attempt.order();
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_THAT(sorted, ElementsAre(0, 1, 2, 3, 4, 5)) << "every question stays in";
+        if (c.shuffled) {
+            EXPECT_NE(attempt.order(), sorted);
+        } else {
+            EXPECT_EQ(attempt.order(), sorted);
+        }
+    }
+}
+
+TEST_F(ExamAttemptTest, FreshRandomGivesDifferentOrders) {
+    Exam exam = examOf(30);
+    exam.shuffleQuestions = true;
+    ExamAttempt attempt(exam, "u", clock);
+    attempt.start("Ann");
+    const auto first = attempt.order();
+    attempt.exitExam();
+    attempt.start("Ann");
+    EXPECT_NE(attempt.order(), first);
+}
+
+TEST_F(ExamAttemptTest, ClockCountsUpWithoutLimit) {
+    Exam exam = examOf(2);
+    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    attempt.start("Ann");
+    EXPECT_EQ(attempt.timeText(), "0:00");
+    clock.advance(61s + 500ms);
+    EXPECT_FALSE(attempt.tick().has_value());
+    EXPECT_EQ(attempt.timeText(), "1:01");
+}
+
+TEST_F(ExamAttemptTest, ClockCountsDownAndSubmitsWhenLessThanASecondRemains) {
+    Exam exam = examOf(2);
+    exam.timeLimitMinutes = 90;
+    ExamAttempt longAttempt(exam, "u", clock, fixedRandom());
+    longAttempt.start("Ann");
+    EXPECT_EQ(longAttempt.timeText(), "1:30:00");
+    clock.advance(1s);
+    longAttempt.tick();
+    EXPECT_EQ(longAttempt.timeText(), "1:29:59");
+    clock.advance(30min);
+    longAttempt.tick();
+    EXPECT_EQ(longAttempt.timeText(), "59:59");
+
+    exam.timeLimitMinutes = 1;
+    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    attempt.start("Ann");
+    clock.advance(59s);
+    EXPECT_FALSE(attempt.tick().has_value()) << "one whole second is still left";
+    EXPECT_EQ(attempt.timeText(), "0:01");
+    clock.advance(1us);
+    const auto record = attempt.tick();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->total, 2);
+    EXPECT_EQ(record->score, 0);
+    EXPECT_FALSE(attempt.isRunning());
+    EXPECT_EQ(attempt.timeText(), "0:00");
+    EXPECT_FALSE(attempt.submit().has_value()) << "a click racing the time-out gives nothing";
+    EXPECT_FALSE(attempt.tick().has_value());
+}
+
+TEST_F(ExamAttemptTest, SingleChoiceReplacesAndClears) {
+    Exam exam;
+    exam.questions = {choiceQuestion("single", {"B"}), choiceQuestion("truefalse", {"A"}),
+                      choiceQuestion("multiple", {"A", "C"})};
+    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    attempt.start("Ann");
+    attempt.chooseChoice("a");
+    attempt.chooseChoice("B");
+    EXPECT_EQ(attempt.answers().at(0), std::set<std::string>{"B"});
+    EXPECT_EQ(attempt.answeredCount(), 1u);
+    attempt.chooseChoice("b");
+    EXPECT_EQ(attempt.answers().count(0), 0u);
+    EXPECT_EQ(attempt.answeredCount(), 0u);
+
+    attempt.nextQuestionOrSubmit();
+    attempt.chooseChoice("A");
+    attempt.chooseChoice("B");
+    EXPECT_EQ(attempt.answers().at(1), std::set<std::string>{"B"});
+
+    attempt.nextQuestionOrSubmit();
+    attempt.chooseChoice("A");
+    attempt.chooseChoice("c");
+    attempt.chooseChoice("D");
+    attempt.chooseChoice("d");
+    EXPECT_EQ(attempt.answers().at(2), (std::set<std::string>{"A", "C"}));
+    EXPECT_TRUE(attempt.isChosen("c"));
+    EXPECT_EQ(attempt.answeredCount(), 2u);
+}
+
+TEST_F(ExamAttemptTest, ScoresAllOrNothingAndWritesDetails) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    Exam exam;
+    exam.title = "Networks";
+    exam.passingScorePercent = 50;
+    Question multiple = choiceQuestion("multiple", {" a", "c "}, "Pick two\nlines");
+    multiple.explanation = "Because";
+    exam.questions = {multiple, choiceQuestion("multiple", {"A", "C"}),
+                      choiceQuestion("single", {}), Question("dragdrop", "Drag")};
+    exam.questions[3].mapping["s1"] = "T1";
+    exam.questions[3].mapping["S2"] = "t2";
+
+    ExamAttempt attempt(exam, "signed-in-user", clock, fixedRandom());
+    attempt.start("Someone Else");
+    attempt.chooseChoice("C");
+    attempt.chooseChoice("A");
+    attempt.nextQuestionOrSubmit();
+    for (const char* l : {"A", "B", "C"}) {
+        attempt.chooseChoice(l);
+    }
+    attempt.nextQuestionOrSubmit(); // no correct answers and nothing chosen: correct
+    attempt.nextQuestionOrSubmit();
+    LabelMap answer;
+    answer[" S2 "] = "T2";
+    answer["s1"] = " t1";
+    attempt.recordDragAnswer(answer);
+    clock.advance(5s);
+    const auto record = attempt.nextQuestionOrSubmit();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->username, "signed-in-user");
+    EXPECT_EQ(record->examTitle, "Networks");
+    EXPECT_EQ(record->score, 3);
+    EXPECT_EQ(record->total, 4);
+    EXPECT_EQ(record->percent, 75);
+    EXPECT_TRUE(record->passed);
+    EXPECT_EQ(record->timestamp, "2026-03-04 05:06:12");
+    EXPECT_EQ(std::count(record->details.begin(), record->details.end(), '\n'), 3);
+
+    const auto lines = readDetailLines(record->details);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text,
+              R"({"number":1,"type":"multiple","status":"correct","question":"Pick two\nlines",)"
+              R"("selected":["A","C"],"correct":["A","C"],"choices":[{"label":"A","text":"choice A"},)"
+              R"({"label":"B","text":"choice B"},{"label":"C","text":"choice C"},)"
+              R"({"label":"D","text":"choice D"}],"explanation":"Because"})");
+    EXPECT_EQ((*lines[1].object)["status"], "wrong");
+    EXPECT_EQ((*lines[1].object)["selected"], Json({"A", "B", "C"}));
+    EXPECT_EQ((*lines[2].object)["status"], "correct");
+    EXPECT_EQ(lines[3].text,
+              R"({"number":4,"type":"dragdrop","status":"correct","question":"Drag",)"
+              R"("selectedMap":{"S2":"T2","S1":"T1"},"correctMap":{"S1":"T1","S2":"T2"},)"
+              R"("explanation":""})");
+    EXPECT_FALSE(attempt.isRunning());
+    EXPECT_FALSE(attempt.submit().has_value());
+}
+
+TEST_F(ExamAttemptTest, DragAndDropNeedsTheExactMapping) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> answer;
+        bool correct;
+    };
+    const std::vector<Case> cases = {
+        {{{"s1", "t1"}}, true},
+        {{{"S1", "T1"}, {"S2", "T2"}}, false},
+        {{}, false},
+        {{{"S1", "T2"}}, false},
+        {{{"S1", "T1"}, {"S2", " "}}, true},
+    };
+    for (const Case& c : cases) {
+        Exam exam;
+        exam.questions = {Question("dragdrop", "Drag")};
+        exam.questions[0].mapping["S1"] = "T1";
+        ExamAttempt attempt(exam, "u", clock, fixedRandom());
+        attempt.start("Ann");
+        LabelMap answer;
+        for (const auto& [k, v] : c.answer) {
+            answer[k] = v;
+        }
+        attempt.recordDragAnswer(answer);
+        EXPECT_EQ(attempt.answeredCount(), 1u) << "an empty mapping still counts";
+        EXPECT_EQ(attempt.submit()->score, c.correct ? 1 : 0);
+    }
+    Exam withoutMapping;
+    withoutMapping.questions = {Question("dragdrop", "Drag")};
+    ExamAttempt attempt(withoutMapping, "u", clock, fixedRandom());
+    attempt.start("Ann");
+    EXPECT_EQ(attempt.submit()->score, 0) << "no mapping can never be correct";
+}
+
+TEST_F(ExamAttemptTest, PercentRoundsHalvesUpAndDecidesThePass) {
+    for (const auto& [passMark, passed] : {std::pair{38, true}, std::pair{39, false}}) {
+        Exam exam = examOf(8);
+        exam.passingScorePercent = passMark;
+        ExamAttempt attempt(exam, "u", clock, fixedRandom());
+        attempt.start("Ann");
+        for (int i = 0; i < 3; ++i) {
+            attempt.chooseChoice("A");
+            attempt.nextQuestionOrSubmit();
+        }
+        const auto record = attempt.submit();
+        EXPECT_EQ(record->percent, 38);
+        EXPECT_EQ(record->passed, passed);
+    }
+    Exam exam = examOf(8);
+    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    attempt.start("Ann");
+    attempt.chooseChoice("A");
+    EXPECT_EQ(attempt.submit()->percent, 13);
+}
+
+TEST_F(ExamAttemptTest, NavigationResetsTheAnswerAndPictureViews) {
+    Exam exam = examOf(3);
+    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    attempt.start("Ann");
+    attempt.previousQuestion();
+    EXPECT_EQ(attempt.current(), 0u);
+    attempt.toggleAnswer();
+    attempt.toggleImageExpanded();
+    attempt.setFlagged(true);
+    attempt.nextQuestionOrSubmit();
+    EXPECT_EQ(attempt.current(), 1u);
+    EXPECT_FALSE(attempt.showAnswer());
+    EXPECT_FALSE(attempt.imageExpanded());
+    EXPECT_FALSE(attempt.isFlagged());
+    attempt.toggleAnswer();
+    attempt.previousQuestion();
+    EXPECT_FALSE(attempt.showAnswer());
+    EXPECT_TRUE(attempt.isFlagged());
+    attempt.setFlagged(false);
+    EXPECT_TRUE(attempt.flagged().empty());
+}
+
+TEST_F(ExamAttemptTest, ResetKeepsTheOrderAndClearsTheRest) {
+    Exam exam = examOf(5);
+    exam.shuffleQuestions = true;
+    int shuffles = 0;
+    ExamAttempt attempt(exam, "u", clock, fixedRandom(&shuffles));
+    attempt.start("Ann");
+    const auto order = attempt.order();
+    attempt.chooseChoice("A");
+    attempt.setFlagged(true);
+    attempt.nextQuestionOrSubmit();
+    LabelMap m;
+    m["A"] = "B";
+    attempt.recordDragAnswer(m);
+    clock.advance(90s);
+    attempt.tick();
+    attempt.resetExam();
+    EXPECT_EQ(attempt.order(), order);
+    EXPECT_EQ(shuffles, 1);
+    EXPECT_EQ(attempt.current(), 0u);
+    EXPECT_EQ(attempt.answeredCount(), 0u);
+    EXPECT_TRUE(attempt.flagged().empty());
+    EXPECT_EQ(attempt.timeText(), "0:00");
+    EXPECT_EQ(*attempt.startedAt(), clock.now());
+    EXPECT_TRUE(attempt.isRunning());
+}
+
+TEST_F(ExamAttemptTest, ExitProducesNoRecord) {
+    Exam exam = examOf(2);
+    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    attempt.start("Ann");
+    attempt.chooseChoice("A");
+    attempt.exitExam();
+    EXPECT_FALSE(attempt.isRunning());
+    EXPECT_EQ(attempt.timeText(), "0:00");
+    EXPECT_FALSE(attempt.submit().has_value());
+    EXPECT_FALSE(attempt.nextQuestionOrSubmit().has_value());
+    clock.advance(10s);
+    attempt.tick();
+    EXPECT_EQ(attempt.timeText(), "0:00") << "the clock stays still once the attempt is gone";
+}
+
+} // namespace
+} // namespace orvanta
