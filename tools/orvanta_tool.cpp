@@ -1,20 +1,23 @@
 // orvanta-tool: converts and checks question banks and .exam files from the
 // command line, with the same readers and rules as the application's import.
 
+#include "app/import/importer.h"
+#include "app/import/question_text_auto_formatter.h"
 #include "app/model/exam.h"
 #include "app/model/exam_file.h"
 #include "app/model/format_error.h"
 #include "app/platform/atomic_file.h"
+#include "app/platform/mapped_file.h"
+#include "app/platform/memory_tuning.h"
 #include "app/text/json_reader.h"
 #include "app/text/text_util.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -24,24 +27,31 @@ using orvanta::Exam;
 constexpr const char* kUsage = R"(usage:
   orvanta-tool convert INPUT [-o OUTPUT]   write INPUT as a .exam document (standard output without -o)
   orvanta-tool check INPUT                 list the problems of every question in INPUT
-INPUT is a .exam or .json exam document.
+  orvanta-tool format INPUT                print what the auto-formatter makes of a text bank
+INPUT is read by its extension: .exam and .json are exam documents, .csv is a CSV
+question file, anything else (.txt) is a plain-text question bank.
 )";
 
 struct ToolError {
     std::string message;
 };
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ToolError{"cannot open " + path};
+// The file's text: UTF-8, each malformed sequence replaced by U+FFFD.
+struct InputText {
+    orvanta::MappedFile file;
+    std::string decoded;
+    std::string_view text;
+};
+
+InputText readText(const std::string& path) {
+    std::string error;
+    auto file = orvanta::MappedFile::open(path, &error);
+    if (!file) {
+        throw ToolError{error};
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        throw ToolError{"cannot read " + path};
-    }
-    return std::move(content).str();
+    InputText input{std::move(*file), {}, {}};
+    input.text = orvanta::text::utf8View(input.file.bytes(), input.decoded);
+    return input;
 }
 
 // The part of the file name after its last ".", or the whole name, lower-cased.
@@ -51,16 +61,19 @@ std::string extensionOf(const std::string& path) {
     return orvanta::text::toLowerAscii(dot == std::string::npos ? name : name.substr(dot + 1));
 }
 
-// Reads INPUT as the import of a picked file would, into a new exam.
+// Reads INPUT as the import of a picked file would, into a new exam: a document
+// replaces it, questions are appended to it; then every question is renumbered.
 Exam readInput(const std::string& path) {
-    const std::string extension = extensionOf(path);
-    std::string content = orvanta::text::decodeUtf8Lossy(readWholeFile(path));
     Exam exam;
     try {
-        if (extension == "exam" || extension == "json") {
-            exam = orvanta::parseExamDocument(content);
+        const InputText input = readText(path);
+        auto result = orvanta::Importer::parse(input.text, extensionOf(path));
+        if (auto* document = std::get_if<Exam>(&result)) {
+            exam = std::move(*document);
         } else {
-            throw ToolError{"unsupported file type ." + extension + " (expected .exam or .json)"};
+            auto& questions = std::get<std::vector<orvanta::Question>>(result);
+            exam.questions.insert(exam.questions.end(), std::make_move_iterator(questions.begin()),
+                                  std::make_move_iterator(questions.end()));
         }
     } catch (const orvanta::JsonParseError& e) {
         throw ToolError{e.what()};
@@ -101,9 +114,20 @@ int check(const std::string& input) {
     return 0;
 }
 
+int format(const std::string& input) {
+    const InputText text = readText(input);
+    const std::string formatted = orvanta::QuestionTextAutoFormatter::convertText(text.text);
+    std::cout << formatted;
+    if (!formatted.empty() && formatted.back() != '\n') {
+        std::cout << '\n';
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    orvanta::keepFreedMemoryForReuse();
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() >= 2 && args[0] == "convert") {
@@ -118,6 +142,9 @@ int main(int argc, char** argv) {
         }
         if (args.size() == 2 && args[0] == "check") {
             return check(args[1]);
+        }
+        if (args.size() == 2 && args[0] == "format") {
+            return format(args[1]);
         }
     } catch (const ToolError& e) {
         std::cerr << "error: " << e.message << '\n';

@@ -35,6 +35,7 @@ void appendClass(std::string& out, std::string_view body, bool inClass, bool neg
         }
         return;
     }
+    // \w stays ASCII under the case-ignoring flag too (see kWordBoundary).
     const bool ascii = body == kWordClassBody;
     out.append(ascii ? "(?-i:" : "");
     out.append(negated ? "[^" : "[");

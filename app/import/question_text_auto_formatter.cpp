@@ -1,0 +1,371 @@
+#include "app/import/question_text_auto_formatter.h"
+
+#include "app/text/regex.h"
+#include "app/text/text_util.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace orvanta {
+
+namespace {
+
+using text::Regex;
+using text::RegexFlag;
+using text::RegexMatch;
+
+// Compiles a case-ignoring pattern. The letter class [A-Z] stays ASCII: PCRE2
+// alone would also take the Kelvin sign and the long s as case variants of "k"
+// and "s".
+Regex caseIgnored(std::string_view pattern, RegexFlag flags = RegexFlag::None) {
+    constexpr std::string_view kLetters = "[A-Z]";
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.substr(i, kLetters.size()) == kLetters) {
+            out += "(?-i:[A-Za-z])";
+            i += kLetters.size() - 1;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return Regex(out, flags | RegexFlag::CaseInsensitive);
+}
+
+std::size_t offsetIn(std::string_view subject, std::string_view part) {
+    return static_cast<std::size_t>(part.data() - subject.data());
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            out += '\n';
+        }
+        out += lines[i];
+    }
+    return out;
+}
+
+// Visits every match, left to right. Regex::findAll would keep an object for
+// each one, and a hostile text of a few megabytes holds millions of them.
+template <typename Visit>
+void forEachMatch(const Regex& pattern, std::string_view t, Visit&& visit) {
+    (void)pattern.replaceAll(t, [&visit](const RegexMatch& m) {
+        visit(m);
+        return std::string();
+    });
+}
+
+// Several patterns begin with a multi-line "^\s*" and end with a lazy ".*?"
+// followed by a look-ahead for the next question start. Run as written, both
+// rescan a whole run of white space from every line start inside it, which is
+// quadratic in the number of blank lines. The functions below find the same
+// matches in one pass: the keyword after "^\s*" is searched for instead, and the
+// match starts at the first line start, at or after where the search resumes,
+// from which only white space leads to that keyword.
+
+// The first line start in [from, k] from which only white space leads to k.
+std::optional<std::size_t> lineStartBefore(std::string_view t, std::size_t from, std::size_t k) {
+    const std::size_t runStart = from + text::trimRightView(t.substr(from, k - from)).size();
+    if (runStart == 0 || t[runStart - 1] == '\n') {
+        return runStart;
+    }
+    const std::size_t newline = t.substr(runStart, k - runStart).find('\n');
+    if (newline == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return runStart + newline + 1;
+}
+
+// Where a question starts, as the end of an explanation or of a numbered block
+// sees it: the look-ahead "(?=HEADER|^\s*(?:Q:|Question)|\z)" (multi-line,
+// case ignored), where HEADER is the numbered header
+// "^\s*(?:Q:\s*\d+|QUESTION\s+NO:\s*\d+)\b". Every header also begins with
+// "Q:" or "Question", so the second alternative covers the first.
+class QuestionStarts {
+public:
+    explicit QuestionStarts(std::string_view t) : t_(t) {
+        static const Regex keyword = caseIgnored(R"((?=Q:|Question))");
+        forEachMatch(keyword, t, [this](const RegexMatch& m) {
+            // Only a keyword that begins its line can ever end a match.
+            if (lineStartBefore(t_, 0, m.start())) {
+                keywords_.push_back(m.start());
+            }
+        });
+    }
+
+    // The first position at or after `from` where the look-ahead holds. Calls
+    // must come with `from` never decreasing.
+    std::size_t next(std::size_t from) {
+        while (next_ < keywords_.size()) {
+            const std::size_t k = keywords_[next_];
+            if (k >= from) {
+                if (const auto start = lineStartBefore(t_, from, k)) {
+                    return *start;
+                }
+            }
+            // A keyword that fails for `from` fails for every later one.
+            ++next_;
+        }
+        return t_.size();
+    }
+
+private:
+    std::string_view t_;
+    std::vector<std::size_t> keywords_;
+    std::size_t next_ = 0;
+};
+
+// One match of "^\s*TAIL.*?" followed by the question-start look-ahead.
+struct LineBlock {
+    std::size_t start;      // the line start where "^\s*" begins
+    const RegexMatch* tail; // TAIL, as group 1 of `tailAhead`
+    std::size_t end;
+};
+
+// Replaces every match of "^\s*TAIL.*?(?=question start)" (multi-line, dot-all)
+// with what `replace(out, block)` appends. `tailAhead` is "(?=(TAIL))": as a
+// look-ahead it finds TAIL at every position, however its matches would overlap.
+template <typename Replace>
+std::string replaceLineBlocks(std::string_view t, const Regex& tailAhead, Replace&& replace) {
+    std::optional<QuestionStarts> starts;
+    std::string out;
+    std::size_t done = 0;
+    forEachMatch(tailAhead, t, [&](const RegexMatch& tail) {
+        if (tail.start() < done) {
+            return;
+        }
+        const auto start = lineStartBefore(t, done, tail.start());
+        if (!start) {
+            return;
+        }
+        if (!starts) {
+            starts.emplace(t);
+            out.reserve(t.size());
+        }
+        const std::size_t tailEnd = offsetIn(t, tail.group(1)) + tail.group(1).size();
+        const LineBlock block{*start, &tail, starts->next(tailEnd)};
+        out.append(t.substr(done, block.start - done));
+        replace(out, block);
+        done = block.end;
+    });
+    out.append(t.substr(done));
+    return out;
+}
+
+// True when "^\s*TAIL" (multi-line) matches somewhere in `t`.
+bool hasLineStartMatch(std::string_view t, const Regex& tailAhead) {
+    bool found = false;
+    forEachMatch(tailAhead, t, [&](const RegexMatch& tail) {
+        found = found || lineStartBefore(t, 0, tail.start()).has_value();
+    });
+    return found;
+}
+
+} // namespace
+
+std::string QuestionTextAutoFormatter::normalizeNewlines(std::string_view t) {
+    std::string out;
+    out.reserve(t.size());
+    std::size_t start = 0;
+    for (std::size_t cr = t.find('\r'); cr != std::string_view::npos; cr = t.find('\r', start)) {
+        out.append(t.substr(start, cr - start));
+        out += '\n';
+        start = cr + (t.substr(cr, 2) == "\r\n" ? 2 : 1);
+    }
+    out.append(t.substr(start));
+    return out;
+}
+
+std::string QuestionTextAutoFormatter::cleanTrailingSpaces(std::string_view t) {
+    // The same lines as text::splitLines gives, without a copy of each.
+    std::string out;
+    out.reserve(t.size());
+    std::size_t start = 0;
+    while (start < t.size()) {
+        const std::size_t end = std::min(t.find_first_of("\r\n", start), t.size());
+        if (start > 0) {
+            out += '\n';
+        }
+        out.append(text::trimRightView(t.substr(start, end - start)));
+        start = end + (t.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return out;
+}
+
+std::string QuestionTextAutoFormatter::collapseExcessBlankLines(std::string_view t) {
+    static const Regex excess(R"(\n{3,})");
+    return excess.replaceAll(t, "\n\n");
+}
+
+bool QuestionTextAutoFormatter::isSolutionOnlyQuestionBlock(std::string_view block) {
+    // "^\s*Answer\s*:"
+    static const Regex answer = caseIgnored(R"((?=(Answer\s*:)))");
+    // "^\s*(?:Explanation|Solution)\s*:|See\s+the\s+solution\s+below|See\s+explanation",
+    // the line-anchored alternative and the two phrases apart.
+    static const Regex explanationLine = caseIgnored(R"((?=((?:Explanation|Solution)\s*:)))");
+    static const Regex solutionPhrase =
+        caseIgnored(R"(See\s+the\s+solution\s+below|See\s+explanation)", RegexFlag::MultiLine);
+    // "^\s*Answer\s*:\s*[A-Z](?:\s*,\s*[A-Z])*\b"
+    static const Regex letterAnswer = caseIgnored(R"((?=(Answer\s*:\s*[A-Z](?:\s*,\s*[A-Z])*\b)))");
+    // "^\s*Answer\s*:\s*(?:See\s+the\s+solution\s+below|See\s+explanation)"
+    static const Regex pointerAnswer =
+        caseIgnored(R"((?=(Answer\s*:\s*(?:See\s+the\s+solution\s+below|See\s+explanation))))");
+
+    return hasLineStartMatch(block, answer) &&
+           (hasLineStartMatch(block, explanationLine) || solutionPhrase.test(block)) &&
+           (!hasLineStartMatch(block, letterAnswer) || hasLineStartMatch(block, pointerAnswer));
+}
+
+std::string QuestionTextAutoFormatter::removeSolutionOnlyQuestionBlocks(std::string_view text) {
+    // "^\s*(?:Q:\s*\d+|QUESTION\s+NO:\s*\d+)\b.*?" up to the next question start
+    // (multi-line, dot-all, case ignored).
+    static const Regex header = caseIgnored(R"((?=((?:Q:\s*\d+|QUESTION\s+NO:\s*\d+)\b)))");
+    const std::string t = normalizeNewlines(text);
+    return replaceLineBlocks(t, header, [&t](std::string& out, const LineBlock& b) {
+        const std::string_view block = std::string_view(t).substr(b.start, b.end - b.start);
+        if (isSolutionOnlyQuestionBlock(block)) {
+            out += '\n';
+        } else {
+            out += block;
+        }
+    });
+}
+
+std::string QuestionTextAutoFormatter::removeExplanations(std::string_view text) {
+    // "^(\s*Answer:\s*[A-Z](?:\s*,\s*[A-Z])*)\s+Explanation\s*:.*?" up to the next
+    // question start (multi-line, dot-all, case ignored), replaced by "$1\n".
+    static const Regex answerThenExplanation =
+        caseIgnored(R"((?=((Answer:\s*[A-Z](?:\s*,\s*[A-Z])*)\s+Explanation\s*:)))");
+    // "^\s*Explanation\s*:.*?" up to the next question start, removed.
+    static const Regex explanation = caseIgnored(R"((?=(Explanation\s*:)))");
+
+    // Newlines are normalised by the first step.
+    const std::string withoutBlocks = removeSolutionOnlyQuestionBlocks(text);
+    const std::string answersKept =
+        replaceLineBlocks(withoutBlocks, answerThenExplanation,
+                          [&withoutBlocks](std::string& out, const LineBlock& b) {
+                              const std::string_view answer = b.tail->group(2);
+                              const std::size_t answerEnd =
+                                  offsetIn(withoutBlocks, answer) + answer.size();
+                              out.append(withoutBlocks, b.start, answerEnd - b.start);
+                              out += '\n';
+                          });
+    return replaceLineBlocks(answersKept, explanation, [](std::string&, const LineBlock&) {});
+}
+
+std::string QuestionTextAutoFormatter::splitJoinedAnswers(std::string_view text) {
+    // As written, "([^\n])\s+(?=[A-D]\.\s)" and "([^\n])\s+(?=Answer:\s*[A-D])"
+    // retry "\s+" from every character of a run of white space. Every start inside
+    // a run reaches the same end as the character before the run, which is tried
+    // first; only a run at the very start of the text has no such character, and
+    // there the first character that is not "\n" starts the match. The patterns
+    // below try exactly those starts.
+    static const Regex choice(R"((?:(\S)|(?<![\s\S])\n*+\K([^\n]))\s++(?=[A-D]\.\s))");
+    static const Regex answer =
+        caseIgnored(R"((?:(\S)|(?<![\s\S])\n*+\K([^\n]))\s++(?=Answer:\s*[A-D]))");
+    return answer.replaceAll(choice.replaceAll(text, "$1$2\n"), "$1$2\n");
+}
+
+std::string QuestionTextAutoFormatter::fixAnswerSpacing(std::string_view t) {
+    std::vector<std::string> out;
+    for (const std::string& line : text::splitLines(t)) {
+        std::string trimmed = text::trim(line);
+        if (!trimmed.empty()) {
+            out.push_back(std::move(trimmed));
+        } else if (!out.empty() && !out.back().empty()) {
+            out.emplace_back();
+        }
+    }
+    while (!out.empty() && out.back().empty()) {
+        out.pop_back();
+    }
+    return joinLines(out);
+}
+
+std::pair<std::string, std::string>
+QuestionTextAutoFormatter::splitQuestionAndRest(std::string_view t) {
+    static const Regex choice(R"(^[A-D]\.\s+)");
+    static const Regex answer = caseIgnored(R"(^Answer:\s*[A-D])");
+    std::vector<std::string> question;
+    std::vector<std::string> rest;
+    for (const std::string& line : text::splitLines(t)) {
+        std::string trimmed = text::trim(line);
+        if (rest.empty() && (choice.test(trimmed) || answer.test(trimmed))) {
+            rest.push_back(std::move(trimmed));
+        } else {
+            (rest.empty() ? question : rest).push_back(std::move(trimmed));
+        }
+    }
+    return {text::trim(joinLines(question)), text::trim(joinLines(rest))};
+}
+
+std::string QuestionTextAutoFormatter::reformatQuestionBlock(std::string_view body) {
+    std::string t = text::trim(removeExplanations(body));
+    t = collapseExcessBlankLines(fixAnswerSpacing(splitJoinedAnswers(t)));
+    const auto [question, rest] = splitQuestionAndRest(t);
+    if (!question.empty() && !rest.empty()) {
+        return "Q: " + question + "\n" + rest;
+    }
+    if (!question.empty()) {
+        return "Q: " + question;
+    }
+    if (!rest.empty()) {
+        return "Q:\n" + rest;
+    }
+    return "Q:";
+}
+
+std::string QuestionTextAutoFormatter::forceQuestionSeparators(std::string_view text) {
+    // As written "...)\s*\n\s*(Q:\s*\d+)": both "\s*" must together take the whole
+    // run of white space before "Q:", which must hold a "\n"; saying so directly
+    // spares the retries of every split of a long run.
+    static const Regex answerBeforeHeader = caseIgnored(
+        R"(^(Answer:\s*[A-Z](?:\s*,\s*[A-Z])*)(?=\s*\n)\s*+(Q:\s*\d+))", RegexFlag::MultiLine);
+    // As written "\n\s*(?=Q:\s*\d+\b)": every "\n" of one run of white space
+    // reaches the same end, and the first of them is tried first; so only that
+    // one can start the match. It is found from the start of the run, and every
+    // other start fails at once.
+    static const Regex headerIndent = caseIgnored(R"((?<!\s)(?:(?!\n)\s)*+\K\n\s*+(?=Q:\s*\d+\b))");
+
+    // removeExplanations normalises the line breaks first.
+    std::string t = cleanTrailingSpaces(removeExplanations(text));
+    t = answerBeforeHeader.replaceAll(t, "$1\n\n$2");
+    t = headerIndent.replaceAll(t, "\n\n");
+    return text::trim(cleanTrailingSpaces(collapseExcessBlankLines(t))) + "\n";
+}
+
+std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
+    // Not multi-line: a header is found anywhere, also inside a line.
+    static const Regex questionNo = caseIgnored(
+        R"(QUESTION\s+NO:\s*(\d+)\s*\n(.*?)(?=\nQUESTION\s+NO:\s*\d+\s*\n|\z))", RegexFlag::DotAll);
+
+    const std::string t = cleanTrailingSpaces(removeExplanations(text));
+    std::string joined;
+    const auto addPiece = [&joined](std::string_view piece) {
+        if (piece.empty()) {
+            return;
+        }
+        if (!joined.empty()) {
+            joined += "\n\n";
+        }
+        joined += piece;
+    };
+    bool anyBlock = false;
+    std::size_t previousEnd = 0;
+    forEachMatch(questionNo, t, [&](const RegexMatch& block) {
+        anyBlock = true;
+        addPiece(
+            text::trimView(std::string_view(t).substr(previousEnd, block.start() - previousEnd)));
+        addPiece(reformatQuestionBlock(block.group(2)));
+        previousEnd = block.end();
+    });
+    if (!anyBlock) {
+        return forceQuestionSeparators(splitJoinedAnswers(t));
+    }
+    addPiece(text::trimView(std::string_view(t).substr(previousEnd)));
+    return forceQuestionSeparators(joined);
+}
+
+} // namespace orvanta
