@@ -9,3 +9,7 @@ build_dir=${ORVANTA_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_ASSERTIONS=ON
 cmake --build "$build_dir" --parallel
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
+
+# The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a short run of every fuzz target.
+./scripts/sanitizer-check.sh

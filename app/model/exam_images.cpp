@@ -43,8 +43,18 @@ bool looksLikePicture(const std::uint8_t* d, std::size_t n) {
     const auto starts = [&](std::string_view magic, std::size_t at = 0) {
         return n >= at + magic.size() && std::memcmp(d + at, magic.data(), magic.size()) == 0;
     };
+    // A BMP has only a two-letter signature, so its info header size is checked too.
+    const auto bmp = [&] {
+        if (!starts("BM") || n < 18) {
+            return false;
+        }
+        const std::uint32_t info =
+            d[14] | (d[15] << 8) | (d[16] << 16) | (std::uint32_t(d[17]) << 24);
+        return info == 12 || info == 40 || info == 52 || info == 56 || info == 64 || info == 108 ||
+               info == 124;
+    };
     return starts("\x89PNG\r\n\x1A\n") || starts("\xFF\xD8\xFF") || starts("GIF87a") ||
-           starts("GIF89a") || starts("BM") || (starts("RIFF") && starts("WEBP", 8));
+           starts("GIF89a") || bmp() || (starts("RIFF") && starts("WEBP", 8));
 }
 
 std::optional<Bytes> readPictureFile(const std::string& path) {
@@ -62,7 +72,7 @@ std::optional<Bytes> readPictureFile(const std::string& path) {
     }
     // Reading the signature first keeps a crafted path from pulling a large
     // non-picture file into memory.
-    Bytes head(12);
+    Bytes head(32);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     if (!looksLikePicture(head.data(), head.size())) {

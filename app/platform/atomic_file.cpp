@@ -43,7 +43,11 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::filesystem::create_directories(folder, ec);
     auto temp = path;
     temp += ".tmp";
-    std::FILE* file = std::fopen(temp.string().c_str(), "wb");
+#ifdef _WIN32
+    std::FILE* file = _wfopen(temp.c_str(), L"wb"); // wide names reach any user folder
+#else
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
+#endif
     if (file == nullptr) {
         return false;
     }
@@ -67,7 +71,8 @@ std::filesystem::path asideName(const std::filesystem::path& path) {
     const auto stem = path.stem().string();
     const auto extension = path.extension().string();
     for (int n = 1;; ++n) {
-        auto candidate = path.parent_path() / (stem + ".unreadable-" + std::to_string(n) + extension);
+        auto candidate =
+            path.parent_path() / (stem + ".unreadable-" + std::to_string(n) + extension);
         std::error_code ec;
         if (!std::filesystem::exists(candidate, ec)) {
             return candidate;

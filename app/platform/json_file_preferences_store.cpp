@@ -51,15 +51,38 @@ std::optional<bool> JsonFilePreferencesStore::getBool(std::string_view key) cons
     return it->get<bool>();
 }
 
+namespace {
+
+// Sets `key` in `values`. A value of another kind under the key (an array
+// where a text belongs, say, from a hand-edited file) could never be read
+// back, so it is kept under "<key>.unreadable-N" instead of being lost.
+void put(Json& values, std::string_view key, Json value) {
+    const std::string name(key);
+    const auto it = values.find(name);
+    if (it != values.end() && !it->is_null() && it->type() != value.type()) {
+        Json old = *it;
+        for (int n = 1;; ++n) {
+            std::string aside = name + ".unreadable-" + std::to_string(n);
+            if (!values.contains(aside)) {
+                values[aside] = std::move(old);
+                break;
+            }
+        }
+    }
+    values[name] = std::move(value);
+}
+
+} // namespace
+
 bool JsonFilePreferencesStore::setString(std::string_view key, std::string_view value) {
     Json next = values_;
-    next[std::string(key)] = std::string(value);
+    put(next, key, Json(std::string(value)));
     return commit(std::move(next));
 }
 
 bool JsonFilePreferencesStore::setBool(std::string_view key, bool value) {
     Json next = values_;
-    next[std::string(key)] = value;
+    put(next, key, Json(value));
     return commit(std::move(next));
 }
 

@@ -9,7 +9,8 @@ namespace orvanta {
 
 // Preferences kept in one JSON object file ("preferences.json" in the data folder).
 // A file that cannot be read as such an object is moved aside under a new name
-// before the first write replaces it, so nothing a user had is lost.
+// before the first write replaces it, so nothing a user had is lost. Likewise a
+// value that a write of another kind replaces is kept under "<key>.unreadable-N".
 class JsonFilePreferencesStore final : public PreferencesStore {
 public:
     explicit JsonFilePreferencesStore(std::filesystem::path file);

@@ -212,7 +212,8 @@ Regex::Regex(std::string_view pattern, RegexFlag flags) : impl_(std::make_unique
     // ALT_CIRCUMFLEX: a multi-line ^ also matches after a final line feed, as in
     // ECMAScript (the empty last line is a line).
     std::uint32_t options =
-        PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_BSUX | PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_CIRCUMFLEX;
+        PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_BSUX | PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_CIRCUMFLEX |
+        PCRE2_MATCH_UNSET_BACKREF; // a reference to a group that did not take part matches empty
     if (hasFlag(flags, RegexFlag::CaseInsensitive)) {
         options |= PCRE2_CASELESS;
     }
