@@ -4,6 +4,7 @@
 // time grows linearly with the input.
 
 #include "app/import/importer.h"
+#include "app/platform/memory_tuning.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,11 +80,18 @@ void BM_BlankLines(benchmark::State& state) {
     runText(state, text, "txt");
 }
 
-BENCHMARK(BM_TextBank)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextBank)->Arg(1'000)->Arg(10'000)->Arg(100'000)->MinTime(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvRows)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlankLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // As the application and orvanta-tool do at start.
+    orvanta::keepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
