@@ -10,14 +10,11 @@
 #include "app/platform/mapped_file.h"
 #include "app/platform/memory_tuning.h"
 #include "app/text/json_reader.h"
-#include "app/text/text_util.h"
 
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -50,37 +47,23 @@ InputText readText(const std::string& path) {
         throw ToolError{error};
     }
     InputText input{std::move(*file), {}, {}};
-    input.text = orvanta::text::utf8View(input.file.bytes(), input.decoded);
+    input.text = orvanta::importedText(input.file.bytes(), input.decoded);
     return input;
 }
 
-// The part of the file name after its last ".", or the whole name, lower-cased.
-std::string extensionOf(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    const std::size_t dot = name.rfind('.');
-    return orvanta::text::toLowerAscii(dot == std::string::npos ? name : name.substr(dot + 1));
-}
-
-// Reads INPUT as the import of a picked file would, into a new exam: a document
-// replaces it, questions are appended to it; then every question is renumbered.
+// Reads INPUT as the import of a picked file would, into a new exam.
 Exam readInput(const std::string& path) {
     Exam exam;
     try {
         const InputText input = readText(path);
-        auto result = orvanta::Importer::parse(input.text, extensionOf(path));
-        if (auto* document = std::get_if<Exam>(&result)) {
-            exam = std::move(*document);
-        } else {
-            auto& questions = std::get<std::vector<orvanta::Question>>(result);
-            exam.questions.insert(exam.questions.end(), std::make_move_iterator(questions.begin()),
-                                  std::make_move_iterator(questions.end()));
-        }
+        const std::string name = std::filesystem::path(path).filename().string();
+        orvanta::mergeImport(exam,
+                             orvanta::Importer::parse(input.text, orvanta::importExtension(name)));
     } catch (const orvanta::JsonParseError& e) {
         throw ToolError{e.what()};
     } catch (const orvanta::FormatError& e) {
         throw ToolError{e.what()};
     }
-    orvanta::renumberQuestionsSequentially(exam.questions);
     return exam;
 }
 

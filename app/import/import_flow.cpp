@@ -28,12 +28,6 @@ std::string displayName(const PickedFile& file) {
     return std::string(withoutFolder(file.name.empty() ? file.path : file.name));
 }
 
-// A name without a dot is its own extension.
-std::string lowerExtension(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    return text::toLowerAscii(dot == std::string_view::npos ? name : name.substr(dot + 1));
-}
-
 class StreamRelease {
 public:
     explicit StreamRelease(FileReadStream& stream) : stream_(stream) {}
@@ -76,35 +70,6 @@ std::optional<std::string> readContent(PickedFile& file) {
     return std::nullopt;
 }
 
-std::string decodeText(std::string&& bytes) {
-    std::string decoded = text::decodeUtf8Lossy(std::move(bytes));
-    // Editors on Windows like to start files with a byte-order mark; the JSON
-    // reader would take it for a stray character.
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (std::string_view(decoded).starts_with(bom)) {
-        decoded.erase(0, bom.size());
-    }
-    return decoded;
-}
-
-// Builds the merged exam aside and hands it over with moves only, which cannot
-// fail half-way.
-void merge(Exam& exam, ImportResult&& result) {
-    if (auto* imported = std::get_if<Exam>(&result)) {
-        renumberQuestionsSequentially(imported->questions);
-        exam = std::move(*imported);
-        return;
-    }
-    auto& added = std::get<std::vector<Question>>(result);
-    std::vector<Question> questions;
-    questions.reserve(exam.questions.size() + added.size());
-    questions.insert(questions.end(), exam.questions.begin(), exam.questions.end());
-    questions.insert(questions.end(), std::make_move_iterator(added.begin()),
-                     std::make_move_iterator(added.end()));
-    renumberQuestionsSequentially(questions);
-    exam.questions = std::move(questions);
-}
-
 } // namespace
 
 ImportOutcome importExamText(Exam& exam, FilePicker& picker,
@@ -117,7 +82,7 @@ ImportOutcome importExamText(Exam& exam, FilePicker& picker,
             return ImportOutcome::Cancelled;
         }
         const std::string name = displayName(*file);
-        const std::string extension = lowerExtension(name);
+        const std::string extension = importExtension(name);
         std::optional<std::string> content;
         if (extension != "txt" && extension != "exam") {
             outcome = ImportOutcome::Rejected;
@@ -126,7 +91,8 @@ ImportOutcome importExamText(Exam& exam, FilePicker& picker,
             outcome = ImportOutcome::Rejected;
             notice = kNoContentNotice;
         } else {
-            merge(exam, Importer::parse(decodeText(std::move(*content)), extension));
+            std::string decoded;
+            mergeImport(exam, Importer::parse(importedText(*content, decoded), extension));
             outcome = ImportOutcome::Imported;
             notice = "Imported " + name;
         }

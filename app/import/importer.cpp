@@ -27,4 +27,35 @@ std::vector<Question> Importer::parseCsv(std::string_view text) {
     return parseCsvQuestions(text);
 }
 
+std::string importExtension(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return text::toLowerAscii(dot == std::string_view::npos ? fileName : fileName.substr(dot + 1));
+}
+
+std::string_view importedText(std::string_view bytes, std::string& storage) {
+    std::string_view decoded = text::utf8View(bytes, storage);
+    // Editors on Windows like to start files with a byte-order mark; the JSON
+    // reader would take it for a stray character.
+    if (decoded.starts_with("\xEF\xBB\xBF")) {
+        decoded.remove_prefix(3);
+    }
+    return decoded;
+}
+
+void mergeImport(Exam& exam, ImportResult&& result) {
+    if (auto* imported = std::get_if<Exam>(&result)) {
+        renumberQuestionsSequentially(imported->questions);
+        exam = std::move(*imported);
+        return;
+    }
+    auto& added = std::get<std::vector<Question>>(result);
+    std::vector<Question> questions;
+    questions.reserve(exam.questions.size() + added.size());
+    questions.insert(questions.end(), exam.questions.begin(), exam.questions.end());
+    questions.insert(questions.end(), std::make_move_iterator(added.begin()),
+                     std::make_move_iterator(added.end()));
+    renumberQuestionsSequentially(questions);
+    exam.questions = std::move(questions);
+}
+
 } // namespace orvanta

@@ -3,6 +3,7 @@
 #include "app/model/exam.h"
 #include "app/model/question.h"
 
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -26,5 +27,19 @@ public:
     static std::vector<Question> parseTxt(std::string_view text);
     static std::vector<Question> parseCsv(std::string_view text);
 };
+
+// The extension that chooses the reader: the part of a file name after its last
+// ".", or the whole name when it has none, lower-cased.
+std::string importExtension(std::string_view fileName);
+
+// The text of an imported file's bytes: UTF-8 with every malformed sequence
+// replaced by U+FFFD, without a leading byte-order mark. Valid input is not
+// copied; otherwise the decoded text is kept in `storage`.
+std::string_view importedText(std::string_view bytes, std::string& storage);
+
+// Merges an import into `exam`: a document replaces it, questions are appended;
+// then all questions are numbered 1..n. The merged exam is built aside and
+// handed over with moves only, so it cannot fail half-way.
+void mergeImport(Exam& exam, ImportResult&& result);
 
 } // namespace orvanta

@@ -56,14 +56,7 @@ bool ResultStore::save(const std::vector<ResultRecord>& results) {
         load();
     }
     if (unreadable_) {
-        std::string aside;
-        for (int n = 1;; ++n) {
-            aside = std::string(kKey) + ".unreadable-" + std::to_string(n);
-            if (!store_.getString(aside)) {
-                break;
-            }
-        }
-        if (!store_.setString(aside, *unreadable_)) {
+        if (!keepValueAside(store_, kKey, *unreadable_)) {
             return false;
         }
         unreadable_.reset();

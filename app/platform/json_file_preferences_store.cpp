@@ -61,13 +61,9 @@ void put(Json& values, std::string_view key, Json value) {
     const auto it = values.find(name);
     if (it != values.end() && !it->is_null() && it->type() != value.type()) {
         Json old = *it;
-        for (int n = 1;; ++n) {
-            std::string aside = name + ".unreadable-" + std::to_string(n);
-            if (!values.contains(aside)) {
-                values[aside] = std::move(old);
-                break;
-            }
-        }
+        const std::string aside = unreadableAsideKey(
+            name, [&](const std::string& candidate) { return values.contains(candidate); });
+        values[aside] = std::move(old);
     }
     values[name] = std::move(value);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,14 @@ public:
     virtual bool setBool(std::string_view key, bool value) = 0;
     virtual bool remove(std::string_view key) = 0;
 };
+
+// The first of "<key>.unreadable-1", "-2", ... that `isTaken` does not claim: where
+// a stored value this program cannot read is kept instead of being overwritten.
+std::string unreadableAsideKey(std::string_view key,
+                               const std::function<bool(const std::string&)>& isTaken);
+
+// Copies `value` under the first free aside key of `key`; false when the store
+// could not write it.
+bool keepValueAside(PreferencesStore& store, std::string_view key, std::string_view value);
 
 } // namespace orvanta

@@ -145,14 +145,7 @@ bool UserTable::keepUnreadableAside() {
     if (!unreadable_) {
         return true;
     }
-    std::string aside;
-    for (int n = 1;; ++n) {
-        aside = std::string(kStoreKey) + ".unreadable-" + std::to_string(n);
-        if (!store_.getString(aside)) {
-            break;
-        }
-    }
-    if (!store_.setString(aside, *unreadable_)) {
+    if (!keepValueAside(store_, kStoreKey, *unreadable_)) {
         return false;
     }
     unreadable_.reset();

@@ -1,5 +1,6 @@
 #include "app/model/exam.h"
 #include "app/model/exam_images.h"
+#include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,28 +18,7 @@ using ::testing::ElementsAreArray;
 
 namespace fs = std::filesystem;
 
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("orvanta-images-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const fs::path file = path_ / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
-    }
-    std::string path() const { return path_.string(); }
-
-private:
-    fs::path path_;
-};
+using test_support::TempFolder;
 
 // Picture signatures followed by a little body, with their Base64 texts.
 const std::string kPng = std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
@@ -173,7 +153,7 @@ TEST(ImagePathToBase64, ReadsPictureFilesOnly) {
         {png + " ", ""},
         {" " + png, ""},
         {png + ".missing", ""},
-        {folder.path(), ""},
+        {folder.path().string(), ""},
         {"", ""},
         {"   ", ""},
     };

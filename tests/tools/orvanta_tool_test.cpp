@@ -94,7 +94,8 @@ TEST_F(OrvantaToolTest, ConvertsAnExamEmbeddingPicturesAndRenumbering) {
 }
 
 TEST_F(OrvantaToolTest, ChecksEveryQuestion) {
-    writeFile(folder / "bank.json", R"({"questions":[
+    // Saved by an editor that starts files with a byte-order mark.
+    writeFile(folder / "bank.json", "\xEF\xBB\xBF" R"({"questions":[
         {"qtype":"single","text":"ok?","choices":[{"label":"A"},{"label":"B"}],"correct":["B"]},
         {"qtype":"single","text":" ","choices":[]},
         {"qtype":"truefalse","text":"t","correct":["C"]}]})");
