@@ -1,0 +1,93 @@
+#include "app/ui/notice_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace orvanta {
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kMaxWidth = 640;
+
+} // namespace
+
+NoticeBar::NoticeBar(QWidget* window, std::chrono::milliseconds duration)
+    : QWidget(window), duration_(duration), label_(new QLabel(this)), timer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("noticeBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    label_->setObjectName(QStringLiteral("noticeText"));
+    label_->setWordWrap(true);
+    label_->setTextFormat(Qt::PlainText);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->addWidget(label_);
+
+    timer_->setSingleShot(true);
+    timer_->setInterval(duration_);
+    connect(timer_, &QTimer::timeout, this, &NoticeBar::finishCurrent);
+
+    // The bar follows the window's size by watching it rather than being in its layout,
+    // so that it floats over whatever page is showing.
+    if (window != nullptr) {
+        window->installEventFilter(this);
+    }
+    hide();
+}
+
+void NoticeBar::post(const QString& text) {
+    pending_.push_back(text);
+    if (!timer_->isActive()) {
+        showNext();
+    }
+}
+
+QString NoticeBar::currentText() const {
+    return timer_->isActive() ? label_->text() : QString();
+}
+
+bool NoticeBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+        placeInWindow();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NoticeBar::showNext() {
+    if (pending_.empty()) {
+        hide();
+        return;
+    }
+    label_->setText(pending_.front());
+    pending_.pop_front();
+    timer_->start();
+    placeInWindow();
+    show();
+    raise();
+    emit noticeShown(label_->text());
+}
+
+void NoticeBar::finishCurrent() {
+    const QString text = label_->text();
+    emit noticeHidden(text);
+    // A listener may have posted a notice, which then is already showing.
+    if (!timer_->isActive()) {
+        showNext();
+    }
+}
+
+void NoticeBar::placeInWindow() {
+    const QWidget* window = parentWidget();
+    if (window == nullptr) {
+        return;
+    }
+    const int width = std::max(0, std::min(kMaxWidth, window->width() - 2 * kMargin));
+    const int height = std::max(48, heightForWidth(width));
+    setGeometry((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+}
+
+} // namespace orvanta

@@ -1,0 +1,130 @@
+#include "app/ui/text_field.h"
+
+#include "app/shell/app_theme.h"
+#include "app/ui/buttons.h"
+#include "app/ui/theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace orvanta {
+
+namespace {
+
+constexpr int kHeight = 56;
+constexpr int kSidePadding = 16;
+constexpr int kRestingLabelSize = 16;
+constexpr int kFloatingLabelSize = 12;
+constexpr int kFloatingLabelTop = 8;
+
+} // namespace
+
+TextField::TextField(const QString& label, QWidget* parent)
+    : QWidget(parent), label_(label), edit_(new QLineEdit(this)), row_(new QHBoxLayout(this)) {
+    setObjectName(QStringLiteral("textField"));
+    setMinimumHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusProxy(edit_);
+    setCursor(Qt::IBeamCursor);
+
+    // Without a frame and with a clear base the editor shows only the text, on the
+    // fill this widget paints, whether or not the application style sheet is set.
+    edit_->setFrame(false);
+    QPalette editPalette = edit_->palette();
+    editPalette.setColor(QPalette::Base, Qt::transparent);
+    edit_->setPalette(editPalette);
+    edit_->setAccessibleName(label);
+    edit_->installEventFilter(this);
+
+    // The top margin leaves room for the floating label above the text.
+    row_->setContentsMargins(kSidePadding, 22, kSidePadding, 6);
+    row_->setSpacing(4);
+    row_->addWidget(edit_);
+
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        update();
+        emit textChanged(text);
+    });
+}
+
+QString TextField::text() const {
+    return edit_->text();
+}
+
+void TextField::setText(const QString& text) {
+    edit_->setText(text);
+}
+
+void TextField::setPasswordMode(bool on) {
+    edit_->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool TextField::isPasswordMode() const {
+    return edit_->echoMode() == QLineEdit::Password;
+}
+
+IconButton* TextField::setTrailingButton(const QString& glyph, const QString& toolTip) {
+    delete trailing_;
+    trailing_ = new IconButton(glyph, toolTip, this);
+    trailing_->setCursor(Qt::PointingHandCursor);
+    row_->setContentsMargins(kSidePadding, 8, 8, 8);
+    row_->addWidget(trailing_, 0, Qt::AlignVCenter);
+    // The editor keeps its place below the floating label while the button is centred.
+    edit_->setContentsMargins(0, 14, 0, 0);
+    return trailing_;
+}
+
+bool TextField::isLabelFloating() const {
+    return edit_->hasFocus() || !edit_->text().isEmpty();
+}
+
+QSize TextField::sizeHint() const {
+    return {240, kHeight};
+}
+
+void TextField::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(kTextFieldFill));
+    painter.drawRoundedRect(QRectF(rect()), kTextFieldCornerRadius, kTextFieldCornerRadius);
+
+    if (label_.isEmpty()) {
+        return;
+    }
+    const bool floating = isLabelFloating();
+    QFont font = this->font();
+    font.setPixelSize(floating ? kFloatingLabelSize : kRestingLabelSize);
+    painter.setFont(font);
+    // Highlight is the scheme's primary colour; the label takes it while the user types.
+    painter.setPen(edit_->hasFocus() ? palette().color(QPalette::Highlight)
+                                     : palette().color(QPalette::PlaceholderText));
+    const int right =
+        trailing_ != nullptr ? trailing_->geometry().left() - 4 : width() - kSidePadding;
+    if (floating) {
+        const QRect area(kSidePadding, kFloatingLabelTop, right - kSidePadding,
+                         QFontMetrics(font).height());
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, label_);
+    } else {
+        const QRect area(kSidePadding, 0, right - kSidePadding, height());
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, label_);
+    }
+}
+
+void TextField::mousePressEvent(QMouseEvent* event) {
+    edit_->setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+bool TextField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace orvanta

@@ -1,0 +1,173 @@
+#include "app/ui/theme.h"
+
+#include "app/shell/app_theme.h"
+#include "app/shell/color_scheme.h"
+
+#include <QApplication>
+#include <QPalette>
+
+#include <string>
+
+namespace orvanta {
+
+namespace {
+
+QString css(const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alpha());
+}
+
+QString css(std::uint32_t argb) {
+    return css(toQColor(argb));
+}
+
+// Material state layers: the content colour laid over the container at a low opacity.
+QString layered(std::uint32_t container, std::uint32_t content, double opacity) {
+    const QColor a = toQColor(container);
+    const QColor b = toQColor(content);
+    const auto mix = [opacity](int x, int y) {
+        return static_cast<int>(x + (y - x) * opacity + 0.5);
+    };
+    return css(QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
+                      a.alpha()));
+}
+
+QString withAlpha(std::uint32_t argb, double opacity) {
+    QColor c = toQColor(argb);
+    c.setAlphaF(static_cast<float>(opacity));
+    return css(c);
+}
+
+} // namespace
+
+QColor toQColor(std::uint32_t argb) {
+    return QColor::fromRgba(static_cast<QRgb>(argb));
+}
+
+QPalette themePalette(const ColorScheme& s, std::uint32_t pageBackground) {
+    QPalette p;
+    const auto set = [&p](QPalette::ColorRole role, std::uint32_t argb) {
+        p.setColor(QPalette::All, role, toQColor(argb));
+    };
+    set(QPalette::Window, pageBackground);
+    set(QPalette::WindowText, s.onSurface);
+    set(QPalette::Base, kTextFieldFill);
+    set(QPalette::AlternateBase, s.surfaceContainerLow);
+    set(QPalette::Text, s.onSurface);
+    set(QPalette::PlaceholderText, s.onSurfaceVariant);
+    set(QPalette::Button, s.surfaceContainerLow);
+    set(QPalette::ButtonText, s.primary);
+    set(QPalette::BrightText, s.onError);
+    set(QPalette::Highlight, s.primary);
+    set(QPalette::HighlightedText, s.onPrimary);
+    set(QPalette::Link, s.primary);
+    set(QPalette::LinkVisited, s.tertiary);
+    set(QPalette::ToolTipBase, s.inverseSurface);
+    set(QPalette::ToolTipText, s.onInverseSurface);
+    set(QPalette::Light, s.surfaceContainerLowest);
+    set(QPalette::Midlight, s.surfaceContainerHigh);
+    set(QPalette::Mid, s.outlineVariant);
+    set(QPalette::Dark, s.outline);
+    set(QPalette::Shadow, s.shadow);
+    const QColor disabledText = toQColor(s.onSurface);
+    QColor faded = disabledText;
+    faded.setAlphaF(0.38f);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, faded);
+    }
+    return p;
+}
+
+QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
+    QString sheet;
+    const auto rule = [&sheet](const QString& selector, const QString& body) {
+        sheet += selector + QStringLiteral(" { ") + body + QStringLiteral(" }\n");
+    };
+
+    rule(QStringLiteral("QWidget"),
+         QStringLiteral("font-family: \"%1\"; font-size: 14px; color: %2;")
+             .arg(QLatin1String(kTextFontFamily), css(s.onSurface)));
+    rule(QStringLiteral("QMainWindow, QDialog"),
+         QStringLiteral("background-color: %1;").arg(css(pageBackground)));
+    rule(QStringLiteral("QToolTip"),
+         QStringLiteral("background-color: %1; color: %2; border: none; border-radius: 4px; "
+                        "padding: 4px 8px; font-size: 12px;")
+             .arg(css(s.inverseSurface), css(s.onInverseSurface)));
+
+    // Buttons share one pill shape; only the colours tell the three kinds apart.
+    const QString pill = QStringLiteral("border-radius: 20px; min-height: 40px; font-weight: 500;");
+    rule(QStringLiteral("orvanta--FilledButton"),
+         pill + QStringLiteral(" padding: 0 24px; border: none; background-color: %1; color: %2;")
+                    .arg(css(s.primary), css(s.onPrimary)));
+    rule(QStringLiteral("orvanta--FilledButton:hover"),
+         QStringLiteral("background-color: %1;").arg(layered(s.primary, s.onPrimary, 0.08)));
+    rule(QStringLiteral("orvanta--FilledButton:pressed"),
+         QStringLiteral("background-color: %1;").arg(layered(s.primary, s.onPrimary, 0.12)));
+    rule(QStringLiteral("orvanta--FilledButton:disabled"),
+         QStringLiteral("background-color: %1; color: %2;")
+             .arg(withAlpha(s.onSurface, 0.12), withAlpha(s.onSurface, 0.38)));
+
+    rule(QStringLiteral("orvanta--OutlinedButton"),
+         pill + QStringLiteral(" padding: 0 24px; border: 1px solid %1; background-color: "
+                               "transparent; color: %2;")
+                    .arg(css(s.outline), css(s.primary)));
+    rule(QStringLiteral("orvanta--TextButton"),
+         pill + QStringLiteral(" padding: 0 12px; border: none; background-color: transparent; "
+                               "color: %1;")
+                    .arg(css(s.primary)));
+    rule(QStringLiteral("orvanta--OutlinedButton:hover, orvanta--TextButton:hover"),
+         QStringLiteral("background-color: %1;").arg(withAlpha(s.primary, 0.08)));
+    rule(QStringLiteral("orvanta--OutlinedButton:pressed, orvanta--TextButton:pressed"),
+         QStringLiteral("background-color: %1;").arg(withAlpha(s.primary, 0.12)));
+    rule(QStringLiteral("orvanta--OutlinedButton:disabled, orvanta--TextButton:disabled"),
+         QStringLiteral("color: %1; border-color: %2;")
+             .arg(withAlpha(s.onSurface, 0.38), withAlpha(s.onSurface, 0.12)));
+
+    rule(QStringLiteral("orvanta--IconButton"),
+         QStringLiteral("font-family: \"%1\"; font-size: 24px; border: none; border-radius: 20px; "
+                        "min-width: 40px; min-height: 40px; background-color: transparent; "
+                        "color: %2;")
+             .arg(QLatin1String(kIconFontFamily), css(s.onSurfaceVariant)));
+    rule(QStringLiteral("orvanta--IconButton:hover"),
+         QStringLiteral("background-color: %1;").arg(withAlpha(s.onSurfaceVariant, 0.08)));
+    rule(QStringLiteral("orvanta--IconButton:pressed"),
+         QStringLiteral("background-color: %1;").arg(withAlpha(s.onSurfaceVariant, 0.12)));
+    rule(QStringLiteral("orvanta--IconButton:disabled"),
+         QStringLiteral("color: %1;").arg(withAlpha(s.onSurface, 0.38)));
+
+    // The field paints its own fill and label; the editor inside only shows the text.
+    rule(QStringLiteral("orvanta--TextField QLineEdit"),
+         QStringLiteral("background: transparent; border: none; padding: 0; font-size: 16px; "
+                        "color: %1; selection-background-color: %2; selection-color: %3;")
+             .arg(css(s.onSurface), css(s.primary), css(s.onPrimary)));
+    rule(QStringLiteral("orvanta--TextField orvanta--IconButton"),
+         QStringLiteral("font-size: 22px;"));
+
+    rule(QStringLiteral("orvanta--NoticeBar"),
+         QStringLiteral("background-color: %1; border-radius: 4px;").arg(css(s.inverseSurface)));
+    rule(QStringLiteral("orvanta--NoticeBar QLabel"),
+         QStringLiteral("color: %1; background: transparent;").arg(css(s.onInverseSurface)));
+    return sheet;
+}
+
+void applyTheme(QApplication& app, std::string_view themeName) {
+    const AppTheme& theme = examTheme(themeName);
+    const ColorScheme scheme = ColorScheme::lightFromSeed(theme.seedColor);
+    app.setPalette(themePalette(scheme, theme.pageBackground));
+    app.setStyleSheet(themeStyleSheet(scheme, theme.pageBackground));
+}
+
+ThemeBinding::ThemeBinding(QApplication& app)
+    : subscription_(
+          appThemeName().subscribe([&app](const std::string& name) { applyTheme(app, name); })) {
+    applyTheme(app, appThemeName().value());
+}
+
+ThemeBinding::~ThemeBinding() {
+    appThemeName().unsubscribe(subscription_);
+}
+
+} // namespace orvanta

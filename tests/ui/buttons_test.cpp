@@ -1,0 +1,87 @@
+#include "app/shell/app_theme.h"
+#include "app/shell/color_scheme.h"
+#include "app/ui/buttons.h"
+#include "app/ui/theme.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace orvanta {
+namespace {
+
+QApplication& app() {
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+TEST(IconButtonTest, AccessibleNameFollowsTheTooltip) {
+    IconButton button(QStringLiteral("\U000F0343"), "Logout");
+    EXPECT_EQ(button.toolTip(), "Logout");
+    EXPECT_EQ(button.accessibleName(), "Logout");
+
+    button.setToolTip("Exit");
+    EXPECT_EQ(button.accessibleName(), "Exit");
+}
+
+TEST(IconButtonTest, ClickReachesItsConnection) {
+    IconButton button(QStringLiteral("x"), "Close");
+    button.resize(40, 40);
+    QSignalSpy clicked(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+// Buttons drawn under the themed style sheet, sampled inside their left rounded end
+// where no text is drawn.
+class ButtonLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        applyTheme(app(), "pink");
+        layout = new QVBoxLayout(&window);
+        window.resize(300, 200);
+    }
+    void TearDown() override {
+        app().setStyleSheet(QString());
+        app().setPalette(QPalette());
+    }
+
+    template <typename Button> Button* add(bool enabled = true) {
+        auto* button = new Button("Continue", &window);
+        button->setEnabled(enabled);
+        layout->addWidget(button);
+        return button;
+    }
+
+    QColor sample(const QWidget* button, int dx) {
+        window.show();
+        const QImage image = window.grab().toImage();
+        const QRect r = button->geometry();
+        return image.pixelColor(r.left() + dx, r.center().y());
+    }
+
+    QWidget window;
+    QVBoxLayout* layout = nullptr;
+    const ColorScheme scheme = themeColorScheme("pink");
+};
+
+TEST_F(ButtonLookTest, EachKindHasItsOwnFill) {
+    auto* filled = add<FilledButton>();
+    auto* outlined = add<OutlinedButton>();
+    auto* text = add<TextButton>();
+    auto* disabled = add<FilledButton>(false);
+
+    const QColor page = toQColor(0xFFFFEEF6);
+    EXPECT_EQ(sample(filled, 8), toQColor(scheme.primary));
+    EXPECT_EQ(sample(outlined, 8), page);
+    EXPECT_EQ(sample(text, 8), page);
+    EXPECT_NE(sample(disabled, 8), toQColor(scheme.primary));
+    // The outline is a line at the very edge of an outlined button only.
+    EXPECT_NE(sample(outlined, 0), page);
+    EXPECT_EQ(sample(text, 0), page);
+    EXPECT_GE(filled->height(), 40);
+}
+
+} // namespace
+} // namespace orvanta

@@ -1,0 +1,136 @@
+#include "app/ui/notice_bar.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace orvanta {
+namespace {
+
+class NoticeBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(800, 600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Records shows and hides in one sequence, so that an overlap shows up as two
+    // shows without a hide between them.
+    void record(NoticeBar& bar) {
+        QObject::connect(&bar, &NoticeBar::noticeShown,
+                         [this](const QString& t) { log << QStringLiteral("show ") + t; });
+        QObject::connect(&bar, &NoticeBar::noticeHidden,
+                         [this](const QString& t) { log << QStringLiteral("hide ") + t; });
+    }
+
+    bool waitUntilIdle(NoticeBar& bar) {
+        return QTest::qWaitFor([&] { return bar.isHidden() && bar.pendingCount() == 0; }, 10000);
+    }
+
+    QWidget window;
+    QStringList log;
+};
+
+TEST_F(NoticeBarTest, QueuedNoticesShowOneAtATimeInOrder) {
+    NoticeBar bar(&window, 30ms);
+    record(bar);
+    EXPECT_EQ(bar.objectName(), "noticeBar");
+    EXPECT_TRUE(bar.isHidden());
+
+    bar.post("Saved");
+    bar.post("Imported 3 questions");
+    bar.post("Invalid credentials");
+
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.currentText(), "Saved");
+    EXPECT_EQ(bar.findChild<QLabel*>("noticeText")->text(), "Saved");
+    EXPECT_EQ(bar.pendingCount(), 2);
+
+    ASSERT_TRUE(waitUntilIdle(bar));
+    EXPECT_EQ(log, QStringList({"show Saved", "hide Saved", "show Imported 3 questions",
+                                "hide Imported 3 questions", "show Invalid credentials",
+                                "hide Invalid credentials"}));
+    EXPECT_EQ(bar.currentText(), QString());
+}
+
+TEST_F(NoticeBarTest, NoticeStaysForItsWholeTimeBeforeTheNextOne) {
+    NoticeBar bar(&window);
+    EXPECT_EQ(bar.duration(), 4000ms);
+
+    bar.post("first");
+    bar.post("second");
+    // Timers never fire early, so well inside the four seconds the first notice must
+    // still be the one on screen.
+    QTest::qWait(300);
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.currentText(), "first");
+    EXPECT_EQ(bar.pendingCount(), 1);
+}
+
+TEST_F(NoticeBarTest, NoticeAfterAnIdleBarShowsAtOnce) {
+    NoticeBar bar(&window, 20ms);
+    bar.post("one");
+    ASSERT_TRUE(waitUntilIdle(bar));
+
+    bar.post("two");
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.currentText(), "two");
+    EXPECT_EQ(bar.pendingCount(), 0);
+}
+
+TEST_F(NoticeBarTest, NoticePostedWhileOneEndsKeepsItsPlaceInTheQueue) {
+    NoticeBar bar(&window, 30ms);
+    record(bar);
+    bool posted = false;
+    QObject::connect(&bar, &NoticeBar::noticeHidden, [&](const QString& text) {
+        if (text == "a" && !posted) {
+            posted = true;
+            bar.post("c");
+        }
+    });
+
+    bar.post("a");
+    bar.post("b");
+    ASSERT_TRUE(waitUntilIdle(bar));
+    EXPECT_EQ(log, QStringList({"show a", "hide a", "show b", "hide b", "show c", "hide c"}));
+
+    // The same with nothing waiting: the new notice gets its full time, not a blink.
+    log.clear();
+    posted = false;
+    bar.post("a");
+    ASSERT_TRUE(waitUntilIdle(bar));
+    EXPECT_EQ(log, QStringList({"show a", "hide a", "show c", "hide c"}));
+}
+
+TEST_F(NoticeBarTest, SitsAtTheBottomAboveThePageAndFollowsTheWindow) {
+    NoticeBar bar(&window, 10s);
+    // A page added after the bar would cover it if the bar did not raise itself.
+    auto* page = new QWidget(&window);
+    page->setGeometry(window.rect());
+    page->setAutoFillBackground(true);
+    page->show();
+
+    bar.post("Exam saved");
+    const QRect placed = bar.geometry();
+    EXPECT_TRUE(window.rect().contains(placed));
+    EXPECT_GT(placed.bottom(), 600 - 40);
+    EXPECT_NEAR(placed.center().x(), 400, 1);
+    QWidget* top = window.childAt(placed.center());
+    EXPECT_TRUE(top == &bar || (top != nullptr && top->parentWidget() == &bar));
+
+    window.resize(500, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.height() == 400; }));
+    EXPECT_TRUE(window.rect().contains(bar.geometry()));
+    EXPECT_GT(bar.geometry().bottom(), 400 - 40);
+    EXPECT_NEAR(bar.geometry().center().x(), 250, 1);
+}
+
+} // namespace
+} // namespace orvanta
