@@ -4,6 +4,7 @@
 #include "app/text/json_reader.h"
 #include "app/text/json_writer.h"
 #include "app/text/text_util.h"
+#include "tests/support/picture_bytes.h"
 #include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
@@ -25,10 +26,10 @@ namespace fs = std::filesystem;
 
 using test_support::TempFolder;
 
-const std::string kPng = std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
-const std::string kPngBase64 = "iVBORw0KGgoAAAANSUhEUg==";
-const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11);
-const std::string kJpegBase64 = "/9j/4AAQSkZJRgA=";
+using test_support::kJpeg;
+using test_support::kJpegBase64;
+using test_support::kPng;
+using test_support::kPngBase64;
 
 TEST(ExamFileName, MakesTheTitleFileSafeAndEndsItInDotExam) {
     const std::vector<std::pair<std::string, std::string>> cases = {

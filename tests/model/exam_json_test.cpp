@@ -2,6 +2,7 @@
 #include "app/model/format_error.h"
 #include "app/text/json_reader.h"
 #include "app/text/json_writer.h"
+#include "tests/support/picture_bytes.h"
 #include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
@@ -24,9 +25,8 @@ namespace fs = std::filesystem;
 
 using test_support::TempFolder;
 
-// The start of a PNG file, and its Base64 text.
-const std::string kPngBytes = std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
-const std::string kPngBase64 = "iVBORw0KGgoAAAANSUhEUg==";
+using test_support::kPngBase64;
+const std::string& kPngBytes = test_support::kPng;
 
 Exam readExam(const std::string& text) {
     return Exam::fromJson(parseJson(text));
