@@ -11,8 +11,10 @@ packages=(
   nlohmann-json3-dev libpcre2-dev libutf8proc-dev libsodium-dev libsimdjson-dev
   # user interface
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins
-  qtkeychain-qt6-dev libgl-dev
+  qtkeychain-qt6-dev libgl-dev qt6-qpa-plugins
   fonts-roboto-unhinted fonts-materialdesignicons-webfont
+  # a virtual screen for machines without a display
+  xvfb xauth
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev python3

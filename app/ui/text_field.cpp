@@ -2,10 +2,12 @@
 
 #include "app/shell/app_theme.h"
 #include "app/ui/buttons.h"
+#include "app/ui/icons.h"
 #include "app/ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -70,11 +72,32 @@ IconButton* TextField::setTrailingButton(const QString& glyph, const QString& to
     delete trailing_;
     trailing_ = new IconButton(glyph, toolTip, this);
     trailing_->setCursor(Qt::PointingHandCursor);
-    row_->setContentsMargins(kSidePadding, 8, 8, 8);
+    row_->setContentsMargins(leading_ != nullptr ? 12 : kSidePadding, 8, 8, 8);
     row_->addWidget(trailing_, 0, Qt::AlignVCenter);
     // The editor keeps its place below the floating label while the button is centred.
     edit_->setContentsMargins(0, 14, 0, 0);
     return trailing_;
+}
+
+void TextField::setLeadingIcon(char16_t glyph) {
+    if (leading_ == nullptr) {
+        leading_ = new QLabel(this);
+        leading_->setObjectName(QStringLiteral("textFieldLeadingIcon"));
+        QFont iconFont(QString::fromLatin1(kIconFontFamily));
+        iconFont.setPixelSize(22);
+        leading_->setFont(iconFont);
+        leading_->setForegroundRole(QPalette::PlaceholderText);
+        leading_->setFixedWidth(28);
+        row_->insertWidget(0, leading_, 0, Qt::AlignVCenter);
+    }
+    leading_->setText(glyphText(glyph));
+    // The editor sits below the floating label while the icon stays centred.
+    edit_->setContentsMargins(0, 14, 0, 0);
+    row_->setContentsMargins(12, 8, trailing_ != nullptr ? 8 : kSidePadding, 8);
+}
+
+int TextField::labelLeft() const {
+    return leading_ != nullptr ? edit_->geometry().left() + 2 : kSidePadding;
 }
 
 bool TextField::isLabelFloating() const {
@@ -105,11 +128,11 @@ void TextField::paintEvent(QPaintEvent*) {
     const int right =
         trailing_ != nullptr ? trailing_->geometry().left() - 4 : width() - kSidePadding;
     if (floating) {
-        const QRect area(kSidePadding, kFloatingLabelTop, right - kSidePadding,
+        const QRect area(labelLeft(), kFloatingLabelTop, right - labelLeft(),
                          QFontMetrics(font).height());
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, label_);
     } else {
-        const QRect area(kSidePadding, 0, right - kSidePadding, height());
+        const QRect area(labelLeft(), 0, right - labelLeft(), height());
         painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, label_);
     }
 }

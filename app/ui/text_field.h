@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 
 namespace orvanta {
@@ -32,6 +33,9 @@ public:
     IconButton* setTrailingButton(const QString& glyph, const QString& toolTip);
     IconButton* trailingButton() const { return trailing_; }
 
+    // Shows a glyph of the icon font in front of the text.
+    void setLeadingIcon(char16_t glyph);
+
     bool isLabelFloating() const;
     QLineEdit* lineEdit() const { return edit_; }
 
@@ -46,10 +50,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int labelLeft() const;
+
     QString label_;
     QLineEdit* edit_;
     QHBoxLayout* row_;
     IconButton* trailing_ = nullptr;
+    QLabel* leading_ = nullptr;
 };
 
 } // namespace orvanta

@@ -2,11 +2,16 @@
 
 #include "app/shell/app_theme.h"
 #include "app/shell/color_scheme.h"
+#include "app/ui/theme_transition_overlay.h"
 
 #include <QApplication>
 #include <QPalette>
+#include <QPixmap>
+#include <QPointer>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvanta {
 
@@ -39,6 +44,11 @@ QString withAlpha(std::uint32_t argb, double opacity) {
     QColor c = toQColor(argb);
     c.setAlphaF(static_cast<float>(opacity));
     return css(c);
+}
+
+ColorScheme& appliedScheme() {
+    static ColorScheme scheme = themeColorScheme(kNormalThemeName);
+    return scheme;
 }
 
 } // namespace
@@ -87,9 +97,8 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
         sheet += selector + QStringLiteral(" { ") + body + QStringLiteral(" }\n");
     };
 
-    rule(QStringLiteral("QWidget"),
-         QStringLiteral("font-family: \"%1\"; font-size: 14px; color: %2;")
-             .arg(QLatin1String(kTextFontFamily), css(s.onSurface)));
+    // Text colour and the base font come from the palette and the application
+    // font, so that a widget may still choose its own size and weight.
     rule(QStringLiteral("QMainWindow, QDialog"),
          QStringLiteral("background-color: %1;").arg(css(pageBackground)));
     rule(QStringLiteral("QToolTip"),
@@ -150,19 +159,93 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
          QStringLiteral("background-color: %1; border-radius: 4px;").arg(css(s.inverseSurface)));
     rule(QStringLiteral("orvanta--NoticeBar QLabel"),
          QStringLiteral("color: %1; background: transparent;").arg(css(s.onInverseSurface)));
+
+    // The rail paints its indicator itself; the glyph and the label are labels whose
+    // colour follows the selection.
+    rule(QStringLiteral("orvanta--NavigationRail QLabel"),
+         QStringLiteral("background: transparent; color: %1;").arg(css(s.onSurfaceVariant)));
+    rule(QStringLiteral("orvanta--NavigationRail QLabel#railIcon"),
+         QStringLiteral("font-family: \"%1\"; font-size: 24px;")
+             .arg(QLatin1String(kIconFontFamily)));
+    rule(QStringLiteral("orvanta--NavigationRail QLabel#railLabel"),
+         QStringLiteral("font-size: 14px; font-weight: 500;"));
+    rule(QStringLiteral("orvanta--NavigationRail QLabel#railIcon[selected=\"true\"], "
+                        "orvanta--NavigationRail QLabel#railLabel[selected=\"true\"]"),
+         QStringLiteral("color: %1;").arg(css(s.onSecondaryContainer)));
+
+    // The dialog paints its own rounded surface; the window behind it stays clear.
+    rule(QStringLiteral("orvanta--ModalDialog"), QStringLiteral("background: transparent;"));
+    rule(QStringLiteral("orvanta--ModalDialog QLabel"),
+         QStringLiteral("color: %1;").arg(css(s.onSurfaceVariant)));
+    rule(QStringLiteral("orvanta--ModalDialog QLabel#dialogTitle"),
+         QStringLiteral("font-size: 24px; color: %1;").arg(css(s.onSurface)));
+
+    rule(QStringLiteral("orvanta--ExpandableRow QLabel#expandableRowTitle"),
+         QStringLiteral("font-size: 16px; color: %1; background: transparent;")
+             .arg(css(s.onSurface)));
+    rule(QStringLiteral("orvanta--ExpandableRow QLabel#expandableRowSubtitle"),
+         QStringLiteral("font-size: 14px; color: %1; background: transparent;")
+             .arg(css(s.onSurfaceVariant)));
+    rule(QStringLiteral("orvanta--ExpandableRow QLabel#expandableRowChevron"),
+         QStringLiteral("font-family: \"%1\"; font-size: 24px; color: %2; background: "
+                        "transparent;")
+             .arg(QLatin1String(kIconFontFamily), css(s.onSurfaceVariant)));
+
+    // The drop-down's list opens as a Material menu.
+    rule(QStringLiteral("orvanta--DropDown QAbstractItemView"),
+         QStringLiteral("background-color: %1; border: none; outline: 0; padding: 8px 0;")
+             .arg(css(s.surfaceContainer)));
+    rule(QStringLiteral("orvanta--DropDown QAbstractItemView::item"),
+         QStringLiteral("min-height: 48px; padding: 0 12px; color: %1; border: none;")
+             .arg(css(s.onSurface)));
+    rule(QStringLiteral("orvanta--DropDown QAbstractItemView::item:hover"),
+         QStringLiteral("background-color: %1;")
+             .arg(layered(s.surfaceContainer, s.onSurface, 0.08)));
+    rule(QStringLiteral("orvanta--DropDown QAbstractItemView::item:selected"),
+         QStringLiteral("background-color: %1; color: %2;")
+             .arg(css(s.secondaryContainer), css(s.onSecondaryContainer)));
     return sheet;
 }
 
 void applyTheme(QApplication& app, std::string_view themeName) {
     const AppTheme& theme = examTheme(themeName);
     const ColorScheme scheme = ColorScheme::lightFromSeed(theme.seedColor);
+    appliedScheme() = scheme;
+    QFont font(QString::fromLatin1(kTextFontFamily));
+    font.setPixelSize(14);
+    app.setFont(font);
     app.setPalette(themePalette(scheme, theme.pageBackground));
     app.setStyleSheet(themeStyleSheet(scheme, theme.pageBackground));
 }
 
+void applyThemeWithTransition(QApplication& app, std::string_view themeName) {
+    // The pictures are taken before anything changes: each shows what is on screen
+    // now, an earlier transition's fading picture included, so a quick second switch
+    // fades from exactly what the user sees.
+    std::vector<std::pair<QPointer<QWidget>, QPixmap>> shots;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (!window->isVisible() || window->size().isEmpty() || type == Qt::ToolTip ||
+            type == Qt::Popup || type == Qt::Desktop) {
+            continue;
+        }
+        shots.emplace_back(window, window->grab());
+    }
+    for (auto& [window, shot] : shots) {
+        if (window != nullptr) {
+            ThemeTransitionOverlay::cover(window, shot, kThemeTransition);
+        }
+    }
+    applyTheme(app, themeName);
+}
+
+const ColorScheme& currentColorScheme() {
+    return appliedScheme();
+}
+
 ThemeBinding::ThemeBinding(QApplication& app)
-    : subscription_(
-          appThemeName().subscribe([&app](const std::string& name) { applyTheme(app, name); })) {
+    : subscription_(appThemeName().subscribe(
+          [&app](const std::string& name) { applyThemeWithTransition(app, name); })) {
     applyTheme(app, appThemeName().value());
 }
 

@@ -1,5 +1,5 @@
 #include "app/shell/app_theme.h"
-#include "app/ui/card.h"
+#include "app/ui/app_card.h"
 #include "app/ui/theme.h"
 
 #include <QLabel>
@@ -11,7 +11,7 @@
 namespace orvanta {
 namespace {
 
-TEST(CardTest, WhiteRoundedFlatSurfaceOnThePage) {
+TEST(AppCardTest, WhiteRoundedFlatSurfaceOnThePage) {
     QWidget page;
     page.setAutoFillBackground(true);
     QPalette palette = page.palette();
@@ -19,7 +19,7 @@ TEST(CardTest, WhiteRoundedFlatSurfaceOnThePage) {
     page.setPalette(palette);
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(24, 24, 24, 24);
-    auto* card = new Card(new QLabel("Import questions"), QMargins(24, 24, 24, 24), &page);
+    auto* card = new AppCard(new QLabel("Import questions"), QMargins(24, 24, 24, 24), &page);
     layout->addWidget(card);
     page.resize(400, 300);
     page.show();
@@ -37,8 +37,8 @@ TEST(CardTest, WhiteRoundedFlatSurfaceOnThePage) {
     EXPECT_EQ(image.pixelColor(r.center().x(), r.bottom() + 2), background);
 }
 
-TEST(CardTest, PaddingPlacesTheContentAndNewContentReplacesTheOld) {
-    Card card(new QLabel("first"), QMargins(24, 16, 24, 16));
+TEST(AppCardTest, PaddingPlacesTheContentAndNewContentReplacesTheOld) {
+    AppCard card(new QLabel("first"), QMargins(24, 16, 24, 16));
     card.resize(300, 120);
     card.show();
     card.layout()->activate();

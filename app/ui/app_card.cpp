@@ -1,4 +1,4 @@
-#include "app/ui/card.h"
+#include "app/ui/app_card.h"
 
 #include "app/shell/app_theme.h"
 #include "app/ui/theme.h"
@@ -8,17 +8,17 @@
 
 namespace orvanta {
 
-Card::Card(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+AppCard::AppCard(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("card"));
     layout_->setContentsMargins(0, 0, 0, 0);
 }
 
-Card::Card(QWidget* content, const QMargins& padding, QWidget* parent) : Card(parent) {
+AppCard::AppCard(QWidget* content, const QMargins& padding, QWidget* parent) : AppCard(parent) {
     setPadding(padding);
     setContent(content);
 }
 
-void Card::setContent(QWidget* content) {
+void AppCard::setContent(QWidget* content) {
     if (content == content_) {
         return;
     }
@@ -29,15 +29,15 @@ void Card::setContent(QWidget* content) {
     }
 }
 
-void Card::setPadding(const QMargins& padding) {
+void AppCard::setPadding(const QMargins& padding) {
     layout_->setContentsMargins(padding);
 }
 
-QMargins Card::padding() const {
+QMargins AppCard::padding() const {
     return layout_->contentsMargins();
 }
 
-void Card::paintEvent(QPaintEvent*) {
+void AppCard::paintEvent(QPaintEvent*) {
     // Flat on purpose: the card stands out from the page by its colour, not a shadow.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

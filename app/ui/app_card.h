@@ -9,12 +9,12 @@ namespace orvanta {
 
 // A white, flat card with rounded corners, holding one content widget inside a
 // padding.
-class Card final : public QWidget {
+class AppCard final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Card(QWidget* parent = nullptr);
-    Card(QWidget* content, const QMargins& padding, QWidget* parent = nullptr);
+    explicit AppCard(QWidget* parent = nullptr);
+    AppCard(QWidget* content, const QMargins& padding, QWidget* parent = nullptr);
 
     // The card takes ownership of the content; a previous content is deleted.
     void setContent(QWidget* content);

@@ -1,0 +1,192 @@
+// The application library's entry: what the engine runs once the host's window
+// and plug-ins are ready.
+#include "app/platform/biometric_verifier.h"
+#include "app/platform/data_locations.h"
+#include "app/platform/engine_binding.h"
+#include "app/platform/file_saver.h"
+#include "app/platform/json_file_preferences_store.h"
+#include "app/platform/keychain_credential_store.h"
+#include "app/platform/memory_tuning.h"
+#include "app/platform/platform.h"
+#include "app/platform/plugin_registrar.h"
+#include "app/platform/qt_file_picker.h"
+#include "app/platform/window_manager.h"
+#include "app/shell/app_config.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/exit_application.h"
+#include "app/shell/mobile_exam_shell.h"
+#include "app/shell/orvanta_app.h"
+#include "app/ui/fonts.h"
+#include "app/ui/keyboard_auto_scroll.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+
+#if defined(_WIN32)
+#define ORVANTA_APP_EXPORT extern "C" __declspec(dllexport)
+#else
+#define ORVANTA_APP_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+namespace orvanta {
+namespace {
+
+// Stand-ins for plug-ins that did not register, so the screens can rely on
+// every facility being there.
+class NoBiometrics final : public BiometricVerifier {
+public:
+    bool isDeviceSupported() override { return false; }
+    bool canCheckBiometrics() override { return false; }
+    bool authenticate(std::string_view, const VerificationOptions&) override { return false; }
+};
+
+class NoFileSaver final : public FileSaver {
+public:
+    SavedFile save(std::span<const std::uint8_t>, std::string_view, std::string_view) override {
+        return {false, "Saving files is not available"};
+    }
+};
+
+// Everything the shell works with, alive for the whole run.
+struct Services {
+    std::shared_ptr<BiometricVerifier> biometrics;
+    std::shared_ptr<FileSaver> fileSaver;
+    std::shared_ptr<WindowManager> windowManager;
+    std::unique_ptr<QtFilePicker> filePicker;
+    std::unique_ptr<PreferencesStore> preferences;
+    std::unique_ptr<KeychainCredentialStore> credentials;
+    std::unique_ptr<Platform> platform;
+};
+
+// Each facility is set up on its own; one that fails is reported on the debug
+// output and start-up goes on without it.
+template <typename Setup> void registerFacility(const char* name, Setup setup) {
+    try {
+        setup();
+    } catch (const std::exception& error) {
+        qDebug().noquote() << "Could not register" << name << ":" << error.what();
+    }
+}
+
+Services* registerFacilities(EngineBinding& binding) {
+    auto* services = new Services;
+    const PluginRegistrar& plugins = binding.plugins();
+    registerFacility("the file picker", [&] {
+        services->filePicker = std::make_unique<QtFilePicker>(binding.view());
+    });
+    registerFacility("biometric authentication", [&] {
+        services->biometrics = plugins.find<BiometricVerifier>();
+        if (!services->biometrics) {
+            throw std::runtime_error("the biometric plug-in is not registered");
+        }
+    });
+    registerFacility("the application paths", [] { (void)dataDirectory(); });
+    registerFacility("the preferences store", [&] {
+        services->preferences =
+            std::make_unique<JsonFilePreferencesStore>(JsonFilePreferencesStore::defaultFile());
+    });
+    if (!services->biometrics) {
+        services->biometrics = std::make_shared<NoBiometrics>();
+    }
+    if (!services->filePicker) {
+        services->filePicker = std::make_unique<QtFilePicker>(nullptr);
+    }
+    services->fileSaver = plugins.find<FileSaver>();
+    if (!services->fileSaver) {
+        services->fileSaver = std::make_shared<NoFileSaver>();
+    }
+    services->windowManager = plugins.find<WindowManager>();
+    services->credentials = std::make_unique<KeychainCredentialStore>();
+    return services;
+}
+
+// A start that cannot go on: the reason on the console and in a message box,
+// since the program may have been started without a console.
+[[noreturn]] void failStart(const QString& reason) {
+    std::fprintf(stderr, "Orvanta: %s\n", reason.toLocal8Bit().constData());
+    std::fflush(nullptr);
+    QMessageBox::critical(nullptr, QStringLiteral("Orvanta"), reason);
+    std::_Exit(1);
+}
+
+// Where the owner password and the users key come from; the path is printed
+// so that the owner can find the password.
+AppConfig loadConfiguration() {
+    try {
+        const AppConfig::Loaded loaded = AppConfig::loadOrCreate(AppConfig::defaultPath());
+        if (loaded.created) {
+            std::printf("Orvanta: created the configuration file %s (readable by you only).\n"
+                        "Sign in as \"Admin\" with the owner_account_password it holds.\n",
+                        loaded.path.string().c_str());
+        } else {
+            std::printf("Orvanta: configuration file %s\n", loaded.path.string().c_str());
+        }
+        std::fflush(stdout);
+        return loaded.config;
+    } catch (const AppConfigError& error) {
+        failStart(QString::fromUtf8(error.what()));
+    }
+}
+
+// Nothing to set up on the platforms this program runs on; the window needs
+// no further care when its size or screen changes.
+void configurePlatformWindowMode() {}
+
+void runApplication(EngineBinding& binding) {
+    keepFreedMemoryForReuse();
+    Services* services = registerFacilities(binding);
+    if (!services->preferences) {
+        failStart(QStringLiteral("The data folder %1 cannot be used.")
+                      .arg(QString::fromStdString(dataDirectory().string())));
+    }
+    const AppConfig config = loadConfiguration();
+    loadBundledFonts(QString::fromStdString((binding.dataFolder() / "fonts").string()));
+
+    installGlobalKeyboardAutoScroll(*qApp);
+    WindowManager* windowManager = services->windowManager.get();
+    if (windowManager != nullptr) {
+        windowManager->ensureInitialized();
+    }
+    configurePlatformWindowMode();
+
+    services->platform = std::make_unique<Platform>(
+        Platform{*services->preferences, *services->credentials, *services->biometrics,
+                 *services->filePicker, *services->fileSaver, [] { exitApplication(); }});
+    const QPixmap logo(
+        QString::fromStdString((binding.assetFolder() / "assets" / "logo.png").string()));
+
+    QWidget* view = binding.view();
+    auto* root = new OrvantaApp(
+        [&](QWidget* parent) {
+            auto* shell = new AppShell(AppShell::Inputs{
+                *services->platform, config.ownerAccountPassword, config.localUsersKey, logo});
+            return new MobileExamShell(shell, configurePlatformWindowMode, parent);
+        },
+        view);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(root);
+
+    binding.addPostFrameCallback([windowManager] {
+        if (windowManager == nullptr) {
+            return;
+        }
+        windowManager->waitUntilReadyToShow();
+        windowManager->setFullScreen(true);
+        windowManager->show();
+        windowManager->focus();
+    });
+}
+
+} // namespace
+} // namespace orvanta
+
+ORVANTA_APP_EXPORT void orvantaAppMain(orvanta::EngineBinding& binding) {
+    orvanta::runApplication(binding);
+}

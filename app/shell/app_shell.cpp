@@ -1,0 +1,289 @@
+#include "app/shell/app_shell.h"
+
+#include "app/exam/take_exam_view.h"
+#include "app/import/import_flow.h"
+#include "app/import/import_view.h"
+#include "app/platform/platform.h"
+#include "app/shell/header_bar.h"
+#include "app/shell/login_screen.h"
+#include "app/ui/buttons.h"
+#include "app/ui/icons.h"
+#include "app/ui/navigation_rail.h"
+#include "app/ui/notice_bar.h"
+#include "app/ui/theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+namespace {
+
+// The round badge at the top of the rail: a white cap on the primary colour.
+class RailAvatar final : public QWidget {
+public:
+    explicit RailAvatar(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("railAvatar"));
+        setFixedSize(48, 48);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Highlight));
+        painter.drawEllipse(rect());
+        QFont font(QString::fromLatin1(kIconFontFamily));
+        font.setPixelSize(26);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, glyphText(glyph::kSchool));
+    }
+};
+
+std::vector<RailDestination> railDestinations() {
+    return {
+        {QStringLiteral("Builder"), glyphText(glyph::kViewQuilt), glyphText(glyph::kViewDashboard)},
+        {QStringLiteral("Import"), glyphText(glyph::kUpload), glyphText(glyph::kFolderUpload)},
+        {QStringLiteral("Take Exam"), glyphText(glyph::kPlayCircleOutline),
+         glyphText(glyph::kPlayCircle)},
+        {QStringLiteral("Results"), glyphText(glyph::kPoll), glyphText(glyph::kPollBox)},
+        {QStringLiteral("Settings"), glyphText(glyph::kSettings), glyphText(glyph::kSettings)},
+    };
+}
+
+// Pages that are still to come show nothing under their title.
+QWidget* emptyPage(const QString& objectName) {
+    auto* page = new QWidget;
+    page->setObjectName(objectName);
+    return page;
+}
+
+// Widgets are often replaced from inside their own signal handlers, so they
+// leave the layout at once and are deleted once the handler has returned.
+void retire(QWidget* widget) {
+    if (widget != nullptr) {
+        widget->hide();
+        widget->setParent(nullptr);
+        widget->deleteLater();
+    }
+}
+
+} // namespace
+
+AppShell::AppShell(Inputs inputs, QWidget* parent)
+    : QWidget(parent), platform_(inputs.platform), resultStore_(inputs.platform.preferences),
+      arming_(inputs.platform.preferences, inputs.platform.credentials),
+      _localUsers(inputs.platform.preferences, LocalCrypto(std::move(inputs.localUsersKey)),
+                  std::move(inputs.ownerAccountPassword)),
+      logo_(std::move(inputs.logo)), stack_(new QStackedLayout(this)), notices_(nullptr),
+      workspace_(new QWidget(this)), rail_(new NavigationRail(workspace_)),
+      header_(new HeaderBar(QString(), QString(), workspace_)), pageColumn_(nullptr) {
+    setObjectName(QStringLiteral("appShell"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+
+    rail_->setObjectName(QStringLiteral("navigationRail"));
+    rail_->setDestinations(railDestinations());
+    rail_->setLeading(new RailAvatar(rail_));
+    auto* trailing = new QWidget(rail_);
+    auto* trailingColumn = new QVBoxLayout(trailing);
+    trailingColumn->setContentsMargins(0, 0, 0, 0);
+    trailingColumn->setSpacing(8);
+    auto* logoutButton =
+        new IconButton(glyphText(glyph::kLogout), QStringLiteral("Logout"), trailing);
+    logoutButton->setObjectName(QStringLiteral("logoutButton"));
+    auto* exitButton = new IconButton(glyphText(glyph::kPower), QStringLiteral("Exit"), trailing);
+    exitButton->setObjectName(QStringLiteral("shellExitButton"));
+    trailingColumn->addWidget(logoutButton, 0, Qt::AlignHCenter);
+    trailingColumn->addWidget(exitButton, 0, Qt::AlignHCenter);
+    rail_->setTrailing(trailing);
+    connect(rail_, &NavigationRail::destinationSelected, this,
+            [this](int index) { selectDestination(index); });
+    connect(logoutButton, &QToolButton::clicked, this, [this] { logout(); });
+    connect(exitButton, &QToolButton::clicked, this, [this] {
+        if (platform_.exitApplication) {
+            platform_.exitApplication();
+        }
+    });
+
+    auto* divider = new QFrame(workspace_);
+    divider->setObjectName(QStringLiteral("railDivider"));
+    divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    divider->setBackgroundRole(QPalette::Mid);
+
+    auto* column = new QWidget(workspace_);
+    pageColumn_ = new QVBoxLayout(column);
+    pageColumn_->setContentsMargins(0, 0, 0, 0);
+    pageColumn_->setSpacing(0);
+    pageColumn_->addWidget(header_);
+
+    auto* row = new QHBoxLayout(workspace_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(rail_);
+    row->addWidget(divider);
+    row->addWidget(column, 1);
+    stack_->addWidget(workspace_);
+
+    notices_ = new NoticeBar(this);
+
+    rebuild();
+    // The stored results, then the accounts, are read once the window is up.
+    QTimer::singleShot(0, this, [this] {
+        _loadResults();
+        _loadLocalUsers();
+    });
+}
+
+AppShell::~AppShell() = default;
+
+void AppShell::_snack(const QString& text) {
+    notices_->post(text);
+}
+
+void AppShell::_loadResults() {
+    state_.results = resultStore_.load();
+    rebuild();
+}
+
+bool AppShell::_saveResults() {
+    return resultStore_.save(state_.results);
+}
+
+void AppShell::_loadLocalUsers() {
+    _localUsers.load();
+    rebuild();
+}
+
+void AppShell::_signIn(const std::string& userId, const std::string& password) {
+    const SignInOutcome outcome = _localUsers.signIn(userId, password, arming_);
+    if (!outcome.signedIn) {
+        _snack(QString::fromStdString(outcome.notice));
+        return;
+    }
+    state_.signIn(outcome);
+    rebuild();
+}
+
+void AppShell::_importExamText() {
+    const ImportOutcome outcome =
+        importExamText(state_.exam, platform_.filePicker, [this](const std::string& notice) {
+            _snack(QString::fromStdString(notice));
+        });
+    if (outcome == ImportOutcome::Imported) {
+        rebuild();
+    }
+}
+
+void AppShell::rebuild() {
+    if (!state_.isSignedIn()) {
+        showLogin();
+    } else if (state_.selectedPage == kTakeExamPage) {
+        showExamAlone();
+    } else {
+        showWorkspace();
+    }
+    notices_->raise();
+}
+
+void AppShell::showLogin() {
+    retire(examAlone_);
+    if (login_ == nullptr) {
+        LoginScreen::Inputs inputs;
+        inputs.onLogin = [this](const std::string& userId, const std::string& password) {
+            _signIn(userId, password);
+        };
+        inputs.onExit = [this] {
+            if (platform_.exitApplication) {
+                platform_.exitApplication();
+            }
+        };
+        inputs.logo = logo_;
+        login_ = new LoginScreen(std::move(inputs), this);
+        stack_->addWidget(login_);
+    }
+    stack_->setCurrentWidget(login_);
+}
+
+void AppShell::showExamAlone() {
+    retire(login_);
+    if (examAlone_ == nullptr) {
+        TakeExamView::Inputs inputs{
+            state_.exam,
+            state_.currentUser.value_or(""),
+            [this] {
+                state_.examExited();
+                rebuild();
+            },
+            [this](ResultRecord record) {
+                state_.attemptFinished(std::move(record));
+                _saveResults();
+                rebuild();
+            },
+        };
+        examAlone_ = new TakeExamView(std::move(inputs), this);
+        stack_->addWidget(examAlone_);
+    }
+    stack_->setCurrentWidget(examAlone_);
+}
+
+void AppShell::showWorkspace() {
+    retire(login_);
+    retire(examAlone_);
+    header_->setTitle(QString::fromStdString(titleForPage(state_.selectedPage)));
+    header_->setSubtitle(QString::fromStdString(state_.headerSubtitle()));
+    updateRail();
+    if (page_ == nullptr || shownPage_ != state_.selectedPage) {
+        retire(page_);
+        page_ = createPage(state_.selectedPage);
+        shownPage_ = state_.selectedPage;
+        pageColumn_->addWidget(page_, 1);
+    }
+    stack_->setCurrentWidget(workspace_);
+}
+
+QWidget* AppShell::createPage(int index) {
+    switch (index) {
+    case kImportPage:
+        return new ImportView(ImportView::Inputs{[this] { _importExamText(); }});
+    case kResultsPage:
+        return emptyPage(QStringLiteral("resultsPage"));
+    case kSettingsPage:
+        return emptyPage(QStringLiteral("settingsPage"));
+    default:
+        return emptyPage(QStringLiteral("builderPage"));
+    }
+}
+
+void AppShell::selectDestination(int index) {
+    if (state_.selectDestination(index)) {
+        rebuild();
+    }
+}
+
+void AppShell::logout() {
+    state_.logout();
+    retire(page_);
+    shownPage_ = -1;
+    rebuild();
+}
+
+void AppShell::updateRail() {
+    rail_->setSelectedIndex(state_.selectedPage);
+    rail_->setExtended(width() >= kExtendedRailMinWidth);
+}
+
+void AppShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    rail_->setExtended(width() >= kExtendedRailMinWidth);
+}
+
+} // namespace orvanta

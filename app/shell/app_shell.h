@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/model/result_store.h"
+#include "app/shell/biometric_arming.h"
+#include "app/shell/shell_state.h"
+#include "app/shell/user_table.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+class QHBoxLayout;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace orvanta {
+
+class HeaderBar;
+class LoginScreen;
+class NavigationRail;
+class NoticeBar;
+struct Platform;
+
+// Holds the whole working state for the run and decides what the window
+// shows: the sign-in screen while nobody is signed in, afterwards the rail
+// with the five pages, or the exam page alone.
+class AppShell final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        Platform& platform;
+        std::string ownerAccountPassword;
+        std::string localUsersKey;
+        QPixmap logo;
+    };
+
+    // The rail shows its labels only when the window is wider than this.
+    static constexpr int kExtendedRailMinWidth = 1101;
+
+    explicit AppShell(Inputs inputs, QWidget* parent = nullptr);
+    ~AppShell() override;
+
+    const ShellState& state() const { return state_; }
+    NoticeBar* notices() const { return notices_; }
+
+    // Shows a notice at the bottom of the window; later ones wait their turn.
+    void _snack(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _loadResults();
+    bool _saveResults();
+    void _loadLocalUsers();
+    void _signIn(const std::string& userId, const std::string& password);
+    void _importExamText();
+
+    void rebuild();
+    void showLogin();
+    void showWorkspace();
+    void showExamAlone();
+    QWidget* createPage(int index);
+    void selectDestination(int index);
+    void logout();
+    void updateRail();
+
+    Platform& platform_;
+    ShellState state_;
+    ResultStore resultStore_;
+    BiometricArming arming_;
+    UserTable _localUsers;
+    QPixmap logo_;
+
+    QStackedLayout* stack_;
+    NoticeBar* notices_;
+    QPointer<LoginScreen> login_;
+    QWidget* workspace_;
+    NavigationRail* rail_;
+    HeaderBar* header_;
+    QVBoxLayout* pageColumn_;
+    QPointer<QWidget> page_;
+    int shownPage_ = -1;
+    QPointer<QWidget> examAlone_;
+};
+
+} // namespace orvanta

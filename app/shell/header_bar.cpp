@@ -1,0 +1,55 @@
+#include "app/shell/header_bar.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+namespace {
+// Material's medium headline.
+constexpr int kTitleSize = 28;
+constexpr int kSubtitleSize = 14;
+} // namespace
+
+HeaderBar::HeaderBar(const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent), title_(new QLabel(title, this)), subtitle_(new QLabel(subtitle, this)) {
+    setObjectName(QStringLiteral("headerBar"));
+    title_->setObjectName(QStringLiteral("headerTitle"));
+    subtitle_->setObjectName(QStringLiteral("headerSubtitle"));
+
+    QFont titleFont = title_->font();
+    titleFont.setPixelSize(kTitleSize);
+    titleFont.setWeight(QFont::ExtraBold);
+    title_->setFont(titleFont);
+
+    QFont subtitleFont = subtitle_->font();
+    subtitleFont.setPixelSize(kSubtitleSize);
+    subtitle_->setFont(subtitleFont);
+    QPalette muted = subtitle_->palette();
+    muted.setColor(QPalette::WindowText, QColor(0, 0, 0, 138)); // black at 54 %
+    subtitle_->setPalette(muted);
+    subtitle_->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 138);"));
+    subtitle_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(28, 22, 28, 14);
+    column->setSpacing(4);
+    column->addWidget(title_);
+    column->addWidget(subtitle_);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void HeaderBar::setTitle(const QString& title) {
+    title_->setText(title);
+}
+void HeaderBar::setSubtitle(const QString& subtitle) {
+    subtitle_->setText(subtitle);
+}
+QString HeaderBar::title() const {
+    return title_->text();
+}
+QString HeaderBar::subtitle() const {
+    return subtitle_->text();
+}
+
+} // namespace orvanta

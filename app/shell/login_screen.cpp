@@ -1,0 +1,302 @@
+#include "app/shell/login_screen.h"
+
+#include "app/shell/feature_pill.h"
+#include "app/text/text_util.h"
+#include "app/ui/app_card.h"
+#include "app/ui/buttons.h"
+#include "app/ui/flow_layout.h"
+#include "app/ui/icons.h"
+#include "app/ui/keyboard_auto_scroll.h"
+#include "app/ui/text_field.h"
+#include "app/ui/theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSpacerItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta {
+
+namespace {
+
+// Room kept below a focused field so that the button under it shows as well.
+constexpr int kFieldScrollMargin = 420;
+constexpr int kFieldHeight = 50;
+
+QLabel* glyphLabel(char16_t glyph, int size, QWidget* parent) {
+    auto* label = new QLabel(glyphText(glyph), parent);
+    QFont font(QString::fromLatin1(kIconFontFamily));
+    font.setPixelSize(size);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::Highlight);
+    return label;
+}
+
+QPushButton* fullWidth(QPushButton* button, int height) {
+    button->setFixedHeight(height);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(Inputs inputs, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)) {
+    setObjectName(QStringLiteral("loginScreen"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    page_ = new QHBoxLayout(content);
+    page_->addWidget(buildIntroPanel(), 1);
+
+    cardColumn_ = new QWidget(content);
+    auto* column = new QVBoxLayout(cardColumn_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    column->addWidget(buildLoginCard());
+    column->addStretch(1);
+    page_->addWidget(cardColumn_);
+    scroll->setWidget(content);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    rebuild();
+    applyLayout();
+}
+
+QWidget* LoginScreen::buildIntroPanel() {
+    intro_ = new QWidget(this);
+    intro_->setObjectName(QStringLiteral("loginIntro"));
+    auto* column = new QVBoxLayout(intro_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    heading_ = new QLabel(QStringLiteral("Orvanta"), intro_);
+    heading_->setObjectName(QStringLiteral("loginHeading"));
+    heading_->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading_);
+    gapAfterHeading_ = new QSpacerItem(0, 34, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(gapAfterHeading_);
+
+    logo_ = new QLabel(intro_);
+    logo_->setObjectName(QStringLiteral("loginLogo"));
+    logo_->setAlignment(Qt::AlignCenter);
+    column->addWidget(logo_);
+    gapAfterLogo_ = new QSpacerItem(0, 36, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(gapAfterLogo_);
+
+    subtitle_ = new QLabel(intro_);
+    subtitle_->setObjectName(QStringLiteral("loginSubtitle"));
+    subtitle_->setAlignment(Qt::AlignCenter);
+    subtitle_->setTextFormat(Qt::RichText);
+    subtitle_->setText(QStringLiteral(
+        "<div style=\"line-height:122%\">Professional exam builder, importer, test<br>"
+        "runner and results manager.</div>"));
+    subtitle_->setStyleSheet(QStringLiteral("color: #4b5563;"));
+    column->addWidget(subtitle_);
+    gapAfterSubtitle_ = new QSpacerItem(0, 36, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(gapAfterSubtitle_);
+
+    auto* pills = new QWidget(intro_);
+    pills->setObjectName(QStringLiteral("loginFeatures"));
+    auto* flow = new FlowLayout(14, 12, pills);
+    // Room for the pills' shadows.
+    flow->setContentsMargins(8, 8, 8, 8);
+    flow->addWidget(new FeaturePill(glyph::kNoteText, QStringLiteral("Question Builder"), pills));
+    flow->addWidget(new FeaturePill(glyph::kTimer, QStringLiteral("Timed Exams"), pills));
+    flow->addWidget(new FeaturePill(glyph::kChartLine, QStringLiteral("Saved Results"), pills));
+    column->addWidget(pills);
+    column->addStretch(1);
+    return intro_;
+}
+
+QWidget* LoginScreen::buildLoginCard() {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* school = glyphLabel(glyph::kSchool, 54, body);
+    school->setObjectName(QStringLiteral("loginSchoolIcon"));
+    column->addWidget(school, 0, Qt::AlignLeft);
+    column->addSpacing(18);
+
+    auto* heading = new QLabel(QStringLiteral("Sign in"), body);
+    heading->setObjectName(QStringLiteral("signInHeading"));
+    QFont headingFont = heading->font();
+    headingFont.setPixelSize(34);
+    headingFont.setWeight(QFont::Bold);
+    heading->setFont(headingFont);
+    column->addWidget(heading);
+    column->addSpacing(26);
+
+    _usernameController = new TextField(QStringLiteral("Username"), body);
+    _usernameController->setObjectName(QStringLiteral("usernameField"));
+    _usernameController->setLeadingIcon(glyph::kAccountOutline);
+    _usernameController->setFixedHeight(kFieldHeight);
+    setScrollBottomMargin(_usernameController, kFieldScrollMargin);
+    column->addWidget(_usernameController);
+    column->addSpacing(16);
+
+    _passwordController = new TextField(QStringLiteral("Password"), body);
+    _passwordController->setObjectName(QStringLiteral("passwordField"));
+    _passwordController->setLeadingIcon(glyph::kLockOutline);
+    _passwordController->setFixedHeight(kFieldHeight);
+    _passwordController->setPasswordMode(true);
+    setScrollBottomMargin(_passwordController, kFieldScrollMargin);
+    IconButton* toggle = _passwordController->setTrailingButton(glyphText(glyph::kEye),
+                                                                QStringLiteral("Show password"));
+    toggle->setObjectName(QStringLiteral("passwordVisibility"));
+    connect(toggle, &QToolButton::clicked, this, [this] {
+        _showPassword = !_showPassword;
+        rebuild();
+    });
+    column->addWidget(_passwordController);
+    column->addSpacing(26);
+
+    login_ = fullWidth(new FilledButton(QStringLiteral("Login"), body), 56);
+    login_->setObjectName(QStringLiteral("loginButton"));
+    connect(login_, &QPushButton::clicked, this, [this] {
+        if (inputs_.onLogin) {
+            inputs_.onLogin(text::trim(_usernameController->text().toStdString()),
+                            _passwordController->text().toStdString());
+        }
+    });
+    column->addWidget(login_);
+
+    biometricGap_ = new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(biometricGap_);
+    biometric_ = fullWidth(new OutlinedButton(QString(), body), 54);
+    biometric_->setObjectName(QStringLiteral("biometricButton"));
+    connect(biometric_, &QPushButton::clicked, this, [this] {
+        if (inputs_.onBiometricLogin) {
+            inputs_.onBiometricLogin();
+        }
+    });
+    column->addWidget(biometric_);
+
+    column->addSpacing(10);
+    auto* exit = fullWidth(new OutlinedButton(QStringLiteral("Exit"), body), 54);
+    exit->setObjectName(QStringLiteral("exitButton"));
+    exit->setIcon(glyphIcon(glyph::kPower, QPalette::ButtonText));
+    exit->setIconSize(QSize(20, 20));
+    connect(exit, &QPushButton::clicked, this, [this] {
+        if (inputs_.onExit) {
+            inputs_.onExit();
+        }
+    });
+    column->addWidget(exit);
+
+    card_ = new AppCard(body, QMargins(34, 34, 34, 34), this);
+    card_->setObjectName(QStringLiteral("loginCard"));
+    return card_;
+}
+
+void LoginScreen::setBiometricAvailable(bool available) {
+    _biometricAvailable = available;
+    rebuild();
+}
+
+void LoginScreen::setBiometricBusy(bool busy) {
+    _biometricBusy = busy;
+    rebuild();
+}
+
+void LoginScreen::rebuild() {
+    QLineEdit* edit = _passwordController->lineEdit();
+    const int cursor = edit->cursorPosition();
+    _passwordController->setPasswordMode(!_showPassword);
+    edit->setCursorPosition(cursor);
+    IconButton* toggle = _passwordController->trailingButton();
+    toggle->setText(glyphText(_showPassword ? glyph::kEyeOff : glyph::kEye));
+    toggle->setToolTip(_showPassword ? QStringLiteral("Hide password")
+                                     : QStringLiteral("Show password"));
+
+    biometric_->setVisible(_biometricAvailable);
+    biometricGap_->changeSize(0, _biometricAvailable ? 10 : 0, QSizePolicy::Minimum,
+                              QSizePolicy::Fixed);
+    biometric_->setEnabled(!_biometricBusy);
+    biometric_->setText(_biometricBusy ? QStringLiteral("Checking...")
+                                       : QStringLiteral("Login with Biometrics / Windows Hello"));
+    biometric_->setIcon(
+        glyphIcon(_biometricBusy ? glyph::kTimerSand : glyph::kFingerprint, QPalette::ButtonText));
+    biometric_->setIconSize(QSize(20, 20));
+    if (QLayout* layout = biometric_->parentWidget()->layout()) {
+        layout->invalidate();
+    }
+}
+
+void LoginScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void LoginScreen::applyLayout() {
+    layout_ = LoginLayout::forSize(width(), height());
+    const auto px = [](double value) { return static_cast<int>(std::lround(value)); };
+
+    page_->setContentsMargins(px(layout_.horizontalMargin), px(layout_.verticalMargin),
+                              px(layout_.horizontalMargin), px(layout_.verticalMargin));
+    page_->setSpacing(px(layout_.introCardGap));
+    cardColumn_->setFixedWidth(px(layout_.cardWidth));
+
+    gapAfterHeading_->changeSize(0, px(layout_.gapAfterHeading), QSizePolicy::Minimum,
+                                 QSizePolicy::Fixed);
+    gapAfterLogo_->changeSize(0, px(layout_.gapAfterLogo), QSizePolicy::Minimum,
+                              QSizePolicy::Fixed);
+    gapAfterSubtitle_->changeSize(0, px(layout_.gapAfterSubtitle), QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed);
+
+    QFont subtitleFont = subtitle_->font();
+    subtitleFont.setPixelSize(px(layout_.subtitleFontSize));
+    subtitleFont.setWeight(QFont::Normal);
+    subtitle_->setFont(subtitleFont);
+
+    const int logoHeight = px(layout_.logoHeight);
+    if (!inputs_.logo.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap scaled = inputs_.logo.scaledToHeight(static_cast<int>(logoHeight * ratio),
+                                                     Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        logo_->setPixmap(scaled);
+    }
+    logo_->setFixedHeight(logoHeight);
+
+    fitHeading();
+    intro_->layout()->invalidate();
+}
+
+// The heading keeps its size unless the panel is too narrow for it, and then
+// shrinks to fit; it never grows beyond its size.
+void LoginScreen::fitHeading() {
+    QFont font = heading_->font();
+    font.setWeight(QFont::ExtraBold);
+    font.setPixelSize(std::max(1, static_cast<int>(layout_.headingFontSize)));
+    const double panelWidth =
+        width() - 2 * layout_.horizontalMargin - layout_.introCardGap - layout_.cardWidth;
+    const int textWidth = QFontMetrics(font).horizontalAdvance(heading_->text());
+    if (panelWidth > 0 && textWidth > panelWidth) {
+        font.setPixelSize(
+            std::max(1, static_cast<int>(layout_.headingFontSize * panelWidth / textWidth)));
+    }
+    heading_->setFont(font);
+    heading_->setFixedHeight(QFontMetrics(font).height()); // line height 1.0
+}
+
+} // namespace orvanta

@@ -1,0 +1,27 @@
+#include "app/shell/orvanta_app.h"
+
+#include "app/ui/theme.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+OrvantaApp::OrvantaApp(const std::function<QWidget*(QWidget* parent)>& makeHome, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("orvantaApp"));
+    setWindowTitle(QStringLiteral("Orvanta"));
+    // Dates, numbers and the dialogs' texts are US English whatever the system says.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    theme_ = std::make_unique<ThemeBinding>(*qApp);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    home_ = makeHome(this);
+    layout->addWidget(home_);
+}
+
+OrvantaApp::~OrvantaApp() = default;
+
+} // namespace orvanta

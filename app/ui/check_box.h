@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCheckBox>
+
+namespace orvanta {
+
+// A Material checkbox: an 18 px box with 2 px corners, outlined while unchecked and
+// filled with the primary colour, with a white tick, once checked (a dash when
+// partially checked). Clicking the text toggles it as well.
+class CheckBox final : public QCheckBox {
+    Q_OBJECT
+
+public:
+    explicit CheckBox(QWidget* parent = nullptr);
+    explicit CheckBox(const QString& text, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    bool keyboardFocus_ = false;
+};
+
+} // namespace orvanta

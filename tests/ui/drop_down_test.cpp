@@ -1,0 +1,101 @@
+#include "app/shell/app_theme.h"
+#include "app/ui/drop_down.h"
+#include "app/ui/theme.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace orvanta {
+namespace {
+
+QApplication& app() {
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+class DropDownTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        applyTheme(app(), "normal");
+        auto* layout = new QVBoxLayout(&window);
+        dropDown = new DropDown("Question type", &window);
+        layout->addWidget(dropDown);
+        window.resize(320, 120);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void TearDown() override {
+        app().setStyleSheet(QString());
+        app().setPalette(QPalette());
+    }
+
+    QWidget window;
+    DropDown* dropDown = nullptr;
+};
+
+TEST_F(DropDownTest, ItemsReplaceEachOtherAndTheFirstBecomesCurrent) {
+    EXPECT_EQ(dropDown->currentIndex(), -1);
+    EXPECT_FALSE(dropDown->isLabelFloating());
+    QSignalSpy changed(dropDown, &DropDown::currentIndexChanged);
+
+    dropDown->setItems({"Single choice", "Multiple choice", "True / false"});
+    EXPECT_EQ(dropDown->count(), 3);
+    EXPECT_EQ(dropDown->currentIndex(), 0);
+    EXPECT_EQ(dropDown->currentText(), "Single choice");
+    EXPECT_TRUE(dropDown->isLabelFloating());
+
+    dropDown->setItems({"Essay"});
+    EXPECT_EQ(dropDown->count(), 1);
+    EXPECT_EQ(dropDown->currentText(), "Essay");
+
+    dropDown->setItems({});
+    EXPECT_EQ(dropDown->currentIndex(), -1);
+    EXPECT_FALSE(dropDown->isLabelFloating());
+    EXPECT_GE(changed.count(), 3);
+    EXPECT_EQ(changed.last().at(0).toInt(), -1);
+}
+
+TEST_F(DropDownTest, ChoosingFromTheKeyboardOrTheMenuReportsTheNewIndex) {
+    dropDown->setItems({"Single choice", "Multiple choice", "True / false"});
+    QSignalSpy changed(dropDown, &DropDown::currentIndexChanged);
+
+    dropDown->setFocus();
+    QTest::keyClick(dropDown, Qt::Key_Down);
+    EXPECT_EQ(dropDown->currentIndex(), 1);
+    dropDown->setCurrentIndex(1);
+    EXPECT_EQ(changed.count(), 1);
+
+    QTest::mouseClick(dropDown, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropDown->view()->isVisible(); }));
+    EXPECT_TRUE(dropDown->isPopupOpen());
+    // The menu ignores a release right after it opened (it would be the opening
+    // click's own); a user's choice comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QAbstractItemView* view = dropDown->view();
+    const QRect last = view->visualRect(view->model()->index(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, last.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dropDown->view()->isVisible(); }));
+    EXPECT_FALSE(dropDown->isPopupOpen());
+    EXPECT_EQ(dropDown->currentIndex(), 2);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.last().at(0).toInt(), 2);
+}
+
+TEST_F(DropDownTest, FillIsRoundedLikeATextFieldWithoutABorderLine) {
+    dropDown->setItems({"Single choice"});
+    const QImage image = window.grab().toImage();
+    const QRect r = dropDown->geometry();
+    const QColor fill = toQColor(kTextFieldFill);
+    EXPECT_EQ(r.height(), 56);
+    EXPECT_EQ(image.pixelColor(r.left(), r.center().y()), fill);
+    EXPECT_EQ(image.pixelColor(r.center().x(), r.bottom()), fill);
+    EXPECT_EQ(image.pixelColor(r.topLeft()), toQColor(0xFFEFF3F8));
+}
+
+} // namespace
+} // namespace orvanta

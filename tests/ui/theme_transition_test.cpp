@@ -1,0 +1,120 @@
+#include "app/shell/app_theme.h"
+#include "app/ui/buttons.h"
+#include "app/ui/theme.h"
+#include "app/ui/theme_transition_overlay.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace orvanta {
+namespace {
+
+QApplication& app() {
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// Time for the fade to finish, with room for a slow machine.
+constexpr int kFadeDeadline = static_cast<int>(kThemeTransition.count()) + 2000;
+
+class ThemeTransitionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binding = std::make_unique<ThemeBinding>(app());
+        auto* layout = new QHBoxLayout(&window);
+        button = new FilledButton("Save", &window);
+        layout->addWidget(button);
+        window.resize(240, 80);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void TearDown() override {
+        appThemeName().set(std::string(kNormalThemeName));
+        binding.reset();
+        app().setStyleSheet(QString());
+        app().setPalette(QPalette());
+    }
+
+    QList<ThemeTransitionOverlay*> overlays(QWidget& w) const {
+        return w.findChildren<ThemeTransitionOverlay*>();
+    }
+
+    QColor buttonColour() {
+        const QImage image = window.grab().toImage();
+        const QRect r = button->geometry();
+        return image.pixelColor(r.left() + 8, r.center().y());
+    }
+
+    std::unique_ptr<ThemeBinding> binding;
+    QWidget window;
+    FilledButton* button = nullptr;
+};
+
+TEST_F(ThemeTransitionTest, OldLookCoversTheWindowAndFadesWhileTheNewStyleIsAlreadyApplied) {
+    const QColor normal = toQColor(themeColorScheme("normal").primary);
+    const QColor pink = toQColor(themeColorScheme("pink").primary);
+    ASSERT_EQ(buttonColour(), normal);
+
+    appThemeName().set("pink");
+    // The style sheet underneath changed at once ...
+    const AppTheme& theme = examTheme("pink");
+    EXPECT_EQ(app().styleSheet(), themeStyleSheet(themeColorScheme("pink"), theme.pageBackground));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), pink);
+    // ... while an overlay over the whole window still shows the old look.
+    ASSERT_EQ(overlays(window).size(), 1);
+    ThemeTransitionOverlay* overlay = overlays(window).front();
+    EXPECT_EQ(overlay->geometry(), window.rect());
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(buttonColour(), normal);
+
+    const QPointer<ThemeTransitionOverlay> watched = overlay;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, kFadeDeadline));
+    EXPECT_EQ(buttonColour(), pink);
+}
+
+TEST_F(ThemeTransitionTest, ASecondSwitchMidFadeReplacesTheOverlayAndEndsOnTheLastTheme) {
+    appThemeName().set("pink");
+    appThemeName().set("turquoise");
+    EXPECT_EQ(overlays(window).size(), 1);
+    QTest::qWait(50);
+    appThemeName().set("orangeBlue");
+    EXPECT_EQ(overlays(window).size(), 1);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlays(window).isEmpty(); }, kFadeDeadline));
+    EXPECT_EQ(buttonColour(), toQColor(themeColorScheme("orangeBlue").primary));
+}
+
+TEST_F(ThemeTransitionTest, WindowsClosedOrHiddenMidFadeAreNoProblem) {
+    auto* doomed = new QWidget;
+    doomed->resize(200, 100);
+    doomed->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(doomed));
+    QWidget hidden;
+    hidden.resize(200, 100);
+
+    appThemeName().set("pink");
+    EXPECT_EQ(overlays(*doomed).size(), 1);
+    EXPECT_TRUE(overlays(hidden).isEmpty());
+    delete doomed;
+    window.hide();
+
+    QTest::qWait(static_cast<int>(kThemeTransition.count()) + 200);
+    EXPECT_TRUE(overlays(window).isEmpty());
+
+    // The next switch works as usual.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    appThemeName().set("normal");
+    EXPECT_EQ(overlays(window).size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlays(window).isEmpty(); }, kFadeDeadline));
+}
+
+} // namespace
+} // namespace orvanta

@@ -1,0 +1,152 @@
+// Renders the application's screens with sample data into PNG files, for the
+// README. Usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK
+#include "app/platform/biometric_verifier.h"
+#include "app/platform/file_picker.h"
+#include "app/platform/file_saver.h"
+#include "app/platform/json_file_preferences_store.h"
+#include "app/platform/platform.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/credential_store.h"
+#include "app/ui/fonts.h"
+#include "app/ui/text_field.h"
+#include "app/ui/theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using namespace orvanta;
+
+class SessionCredentials final : public CredentialStore {
+public:
+    std::optional<std::string> readSecret(std::string_view name) override {
+        const auto it = secrets_.find(std::string(name));
+        return it == secrets_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool writeSecret(std::string_view name, std::string_view secret) override {
+        secrets_[std::string(name)] = std::string(secret);
+        return true;
+    }
+    bool deleteSecret(std::string_view name) override {
+        secrets_.erase(std::string(name));
+        return true;
+    }
+
+private:
+    std::map<std::string, std::string> secrets_;
+};
+
+class NoBiometrics final : public BiometricVerifier {
+public:
+    bool isDeviceSupported() override { return false; }
+    bool canCheckBiometrics() override { return false; }
+    bool authenticate(std::string_view, const VerificationOptions&) override { return false; }
+};
+
+class NoSaving final : public FileSaver {
+public:
+    SavedFile save(std::span<const std::uint8_t>, std::string_view, std::string_view) override {
+        return {false, "not in screenshots"};
+    }
+};
+
+// Always "picks" the sample bank.
+class SamplePicker final : public FilePicker {
+public:
+    explicit SamplePicker(QString path) : path_(std::move(path)) {}
+    std::optional<PickedFile> pickFile(const std::vector<std::string>&) override {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        const QByteArray bytes = file.readAll();
+        PickedFile picked;
+        picked.name = QFileInfo(path_).fileName().toStdString();
+        picked.bytes.emplace(bytes.begin(), bytes.end());
+        return picked;
+    }
+
+private:
+    QString path_;
+};
+
+template <typename T> T* child(QWidget& root, const char* name) {
+    T* found = root.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        std::fprintf(stderr, "screenshots: no widget named %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+void settle(int ms = 50) {
+    QTest::qWait(ms);
+    QApplication::processEvents();
+}
+
+bool save(QWidget& window, const QString& folder, const QString& name, QSize size) {
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+    const bool ok = window.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr,
+                     "usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    loadBundledFonts(QString::fromLocal8Bit(argv[2]));
+    const QPixmap logo(QString::fromLocal8Bit(argv[3]));
+    applyTheme(app, "normal");
+
+    bool ok = true;
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        QTemporaryDir data;
+        JsonFilePreferencesStore preferences(std::filesystem::path(data.path().toStdString()) /
+                                             "preferences.json");
+        SessionCredentials credentials;
+        NoBiometrics biometrics;
+        SamplePicker picker(QString::fromLocal8Bit(argv[4]));
+        NoSaving saver;
+        Platform platform{preferences, credentials, biometrics, picker, saver, [] {}};
+
+        AppShell shell(AppShell::Inputs{platform, "screenshot-pw1", std::string(30, 'k'), logo});
+        shell.resize(size);
+        shell.show();
+        settle(200);
+        ok &= save(shell, out, QStringLiteral("sign-in"), size);
+
+        child<TextField>(shell, "usernameField")->setText(QStringLiteral("Admin"));
+        child<TextField>(shell, "passwordField")->setText(QStringLiteral("screenshot-pw1"));
+        child<QPushButton>(shell, "loginButton")->click();
+        settle(200);
+        QTest::mouseClick(child<QWidget>(shell, "railDestination1"), Qt::LeftButton);
+        settle(200);
+        child<QPushButton>(shell, "importFileButton")->click();
+        settle(400);
+        ok &= save(shell, out, QStringLiteral("import"), size);
+
+        QTest::mouseClick(child<QWidget>(shell, "railDestination2"), Qt::LeftButton);
+        settle(200);
+        ok &= save(shell, out, QStringLiteral("take-exam"), size);
+    }
+    return ok ? 0 : 1;
+}
