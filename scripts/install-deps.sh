@@ -10,7 +10,7 @@ packages=(
   # core libraries
   nlohmann-json3-dev libpcre2-dev libutf8proc-dev libsodium-dev libsimdjson-dev
   # user interface
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
   qtkeychain-qt6-dev libgl-dev qt6-qpa-plugins
   fonts-roboto-unhinted fonts-materialdesignicons-webfont
   # a virtual screen for machines without a display
