@@ -1,5 +1,8 @@
 // Renders the application's screens with sample data into PNG files, for the
 // README. Usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK
+#include "app/import/importer.h"
+#include "app/model/detail_entry.h"
+#include "app/model/result_store.h"
 #include "app/platform/biometric_verifier.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/file_saver.h"
@@ -7,6 +10,7 @@
 #include "app/platform/platform.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/credential_store.h"
+#include "app/ui/expandable_row.h"
 #include "app/ui/fonts.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
@@ -94,6 +98,55 @@ void settle(int ms = 50) {
     QApplication::processEvents();
 }
 
+// Stored attempts at the sample bank by a few candidates, the newest first.
+std::vector<ResultRecord> sampleResults(const QString& bankPath) {
+    QFile file(bankPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const std::vector<Question> questions =
+        std::get<std::vector<Question>>(Importer::parse(file.readAll().toStdString(), "txt"));
+    const struct {
+        const char* user;
+        int wrongEvery;
+        const char* time;
+    } attempts[] = {{"ann", 4, "2026-12-15 09:42:10"},
+                    {"bob", 2, "2026-12-14 16:05:33"},
+                    {"carla", 100, "2026-12-14 11:20:02"}};
+    std::vector<ResultRecord> results;
+    for (const auto& attempt : attempts) {
+        std::vector<std::string> lines;
+        int score = 0;
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            const Question& q = questions[i];
+            DetailEntry entry;
+            entry.number = static_cast<int>(i + 1);
+            entry.type = q.qtype;
+            entry.question = q.text;
+            entry.correctLabels = q.correct;
+            entry.correct = (i + 1) % static_cast<std::size_t>(attempt.wrongEvery) != 0;
+            entry.selected =
+                entry.correct ? q.correct : std::vector<std::string>{q.choices.back().label};
+            for (const Choice& choice : q.choices) {
+                entry.choices.push_back({choice.label, choice.text});
+            }
+            score += entry.correct ? 1 : 0;
+            lines.push_back(entry.toLine());
+        }
+        ResultRecord record;
+        record.username = attempt.user;
+        record.examTitle = "Networking Basics";
+        record.score = score;
+        record.total = static_cast<std::int64_t>(questions.size());
+        record.percent = questions.empty() ? 0 : score * 100 / static_cast<int>(questions.size());
+        record.passed = record.percent >= 70;
+        record.timestamp = attempt.time;
+        record.details = joinDetailLines(lines);
+        results.push_back(std::move(record));
+    }
+    return results;
+}
+
 bool save(QWidget& window, const QString& folder, const QString& name, QSize size) {
     const QString path = QDir(folder).filePath(
         QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
@@ -126,6 +179,7 @@ int main(int argc, char** argv) {
         NoBiometrics biometrics;
         SamplePicker picker(QString::fromLocal8Bit(argv[4]));
         NoSaving saver;
+        ResultStore(preferences).save(sampleResults(QString::fromLocal8Bit(argv[4])));
         Platform platform{preferences, credentials, biometrics, picker, saver, [] {}};
 
         AppShell shell(AppShell::Inputs{platform, "screenshot-pw1", std::string(30, 'k'), logo});
@@ -143,6 +197,16 @@ int main(int argc, char** argv) {
         child<QPushButton>(shell, "importFileButton")->click();
         settle(400);
         ok &= save(shell, out, QStringLiteral("import"), size);
+
+        QTest::mouseClick(child<QWidget>(shell, "railDestination3"), Qt::LeftButton);
+        settle(200);
+        child<ExpandableRow>(shell, "resultRow1")->setExpanded(true);
+        settle(300);
+        ok &= save(shell, out, QStringLiteral("results"), size);
+
+        QTest::mouseClick(child<QWidget>(shell, "railDestination4"), Qt::LeftButton);
+        settle(300);
+        ok &= save(shell, out, QStringLiteral("settings"), size);
 
         QTest::mouseClick(child<QWidget>(shell, "railDestination2"), Qt::LeftButton);
         settle(200);

@@ -4,12 +4,16 @@
 #include "app/import/import_flow.h"
 #include "app/import/import_view.h"
 #include "app/platform/platform.h"
+#include "app/results/results_view.h"
 #include "app/shell/header_bar.h"
 #include "app/shell/login_screen.h"
+#include "app/shell/settings_view.h"
 #include "app/ui/buttons.h"
 #include "app/ui/icons.h"
+#include "app/ui/modal_dialog.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/notice_bar.h"
+#include "app/ui/text_field.h"
 #include "app/ui/theme.h"
 
 #include <QFrame>
@@ -133,7 +137,7 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
     row->addWidget(column, 1);
     stack_->addWidget(workspace_);
 
-    notices_ = new NoticeBar(this);
+    notices_ = new NoticeBar(this, inputs.noticeDuration);
 
     rebuild();
     // The stored results, then the accounts, are read once the window is up.
@@ -206,7 +210,11 @@ void AppShell::showLogin() {
                 platform_.exitApplication();
             }
         };
+        inputs.onNotice = [this](const std::string& text) { _snack(QString::fromStdString(text)); };
         inputs.logo = logo_;
+        inputs.biometrics = &platform_.biometrics;
+        inputs.preferences = &platform_.preferences;
+        inputs.credentials = &platform_.credentials;
         login_ = new LoginScreen(std::move(inputs), this);
         stack_->addWidget(login_);
     }
@@ -242,12 +250,44 @@ void AppShell::showWorkspace() {
     header_->setSubtitle(QString::fromStdString(state_.headerSubtitle()));
     updateRail();
     if (page_ == nullptr || shownPage_ != state_.selectedPage) {
-        retire(page_);
-        page_ = createPage(state_.selectedPage);
-        shownPage_ = state_.selectedPage;
-        pageColumn_->addWidget(page_, 1);
+        showPage(state_.selectedPage);
     }
     stack_->setCurrentWidget(workspace_);
+}
+
+// A page is made anew each time it is shown, so it starts from the data as it
+// is at that moment.
+void AppShell::showPage(int index) {
+    retire(page_);
+    page_ = createPage(index);
+    shownPage_ = index;
+    pageColumn_->addWidget(page_, 1);
+}
+
+void AppShell::_createOneTimeLocalLogin() {
+    ModalDialog dialog(QStringLiteral("Create local UserID and password"), window());
+    dialog.setObjectName(QStringLiteral("createLoginDialog"));
+    auto* fields = new QWidget;
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* userId = new TextField(QStringLiteral("New UserID"), fields);
+    userId->setObjectName(QStringLiteral("newUserIdField"));
+    auto* password = new TextField(QStringLiteral("New password"), fields);
+    password->setObjectName(QStringLiteral("newPasswordField"));
+    password->setPasswordMode(true);
+    column->addWidget(userId);
+    column->addWidget(password);
+    dialog.setContent(fields);
+    dialog.addAction(QStringLiteral("Cancel"), false);
+    dialog.addAction(QStringLiteral("Create"), true, true);
+    userId->setFocus();
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const CreateLoginOutcome outcome = _localUsers.createLogin(
+        userId->text().toStdString(), password->text().toStdString(), state_.currentRole, arming_);
+    _snack(QString::fromStdString(outcome.notice));
 }
 
 QWidget* AppShell::createPage(int index) {
@@ -255,9 +295,15 @@ QWidget* AppShell::createPage(int index) {
     case kImportPage:
         return new ImportView(ImportView::Inputs{[this] { _importExamText(); }});
     case kResultsPage:
-        return emptyPage(QStringLiteral("resultsPage"));
+        return new ResultsView(
+            ResultsView::Inputs{state_.visibleResults(), state_.canClearResults(), [this] {
+                                    state_.clearResults();
+                                    showPage(kResultsPage);
+                                    _saveResults();
+                                }});
     case kSettingsPage:
-        return emptyPage(QStringLiteral("settingsPage"));
+        return new SettingsView(SettingsView::Inputs{state_.exam, [this] { rebuild(); },
+                                                     [this] { _createOneTimeLocalLogin(); }});
     default:
         return emptyPage(QStringLiteral("builderPage"));
     }

@@ -4,6 +4,7 @@
 #include "app/shell/biometric_arming.h"
 #include "app/shell/shell_state.h"
 #include "app/shell/user_table.h"
+#include "app/ui/notice_bar.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -35,6 +36,7 @@ public:
         std::string ownerAccountPassword;
         std::string localUsersKey;
         QPixmap logo;
+        std::chrono::milliseconds noticeDuration = kNoticeDuration;
     };
 
     // The rail shows its labels only when the window is wider than this.
@@ -58,12 +60,14 @@ private:
     void _loadLocalUsers();
     void _signIn(const std::string& userId, const std::string& password);
     void _importExamText();
+    void _createOneTimeLocalLogin();
 
     void rebuild();
     void showLogin();
     void showWorkspace();
     void showExamAlone();
     QWidget* createPage(int index);
+    void showPage(int index);
     void selectDestination(int index);
     void logout();
     void updateRail();

@@ -1,5 +1,6 @@
 #include "app/shell/login_screen.h"
 
+#include "app/shell/biometric_sign_in.h"
 #include "app/shell/feature_pill.h"
 #include "app/text/text_util.h"
 #include "app/ui/app_card.h"
@@ -13,9 +14,11 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSpacerItem>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +61,6 @@ LoginScreen::LoginScreen(Inputs inputs, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     page_ = new QHBoxLayout(content);
     page_->addWidget(buildIntroPanel(), 1);
 
@@ -70,6 +72,8 @@ LoginScreen::LoginScreen(Inputs inputs, QWidget* parent)
     column->addStretch(1);
     page_->addWidget(cardColumn_);
     scroll->setWidget(content);
+    // Let the page background show through.
+    content->setAutoFillBackground(false);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +81,8 @@ LoginScreen::LoginScreen(Inputs inputs, QWidget* parent)
 
     rebuild();
     applyLayout();
+    // Once the screen is up: whether biometric sign-in can be offered here.
+    QTimer::singleShot(0, this, [this] { _checkBiometricSupport(); });
 }
 
 QWidget* LoginScreen::buildIntroPanel() {
@@ -184,11 +190,7 @@ QWidget* LoginScreen::buildLoginCard() {
     column->addItem(biometricGap_);
     biometric_ = fullWidth(new OutlinedButton(QString(), body), 54);
     biometric_->setObjectName(QStringLiteral("biometricButton"));
-    connect(biometric_, &QPushButton::clicked, this, [this] {
-        if (inputs_.onBiometricLogin) {
-            inputs_.onBiometricLogin();
-        }
-    });
+    connect(biometric_, &QPushButton::clicked, this, [this] { _loginWithBiometrics(); });
     column->addWidget(biometric_);
 
     column->addSpacing(10);
@@ -208,14 +210,45 @@ QWidget* LoginScreen::buildLoginCard() {
     return card_;
 }
 
-void LoginScreen::setBiometricAvailable(bool available) {
-    _biometricAvailable = available;
-    rebuild();
+void LoginScreen::_checkBiometricSupport() {
+    if (inputs_.biometrics == nullptr || inputs_.preferences == nullptr ||
+        inputs_.credentials == nullptr) {
+        return;
+    }
+    // The platform may answer through a nested event loop, during which this
+    // screen can be replaced; a late answer then changes nothing.
+    QPointer<LoginScreen> self(this);
+    const bool available =
+        biometricSignInAvailable(*inputs_.biometrics, *inputs_.preferences, *inputs_.credentials);
+    if (self) {
+        _biometricAvailable = available;
+        rebuild();
+    }
 }
 
-void LoginScreen::setBiometricBusy(bool busy) {
-    _biometricBusy = busy;
+void LoginScreen::_loginWithBiometrics() {
+    if (_biometricBusy || inputs_.biometrics == nullptr || inputs_.preferences == nullptr ||
+        inputs_.credentials == nullptr) {
+        return;
+    }
+    _biometricBusy = true;
     rebuild();
+    QPointer<LoginScreen> self(this);
+    const BiometricSignInOutcome outcome =
+        loginWithBiometrics(*inputs_.biometrics, *inputs_.preferences, *inputs_.credentials);
+    if (!self) {
+        return;
+    }
+    if (!outcome.notice.empty() && inputs_.onNotice) {
+        inputs_.onNotice(outcome.notice);
+    }
+    if (outcome.userId && outcome.password && inputs_.onLogin) {
+        inputs_.onLogin(*outcome.userId, *outcome.password);
+    }
+    if (self) {
+        _biometricBusy = false;
+        rebuild();
+    }
 }
 
 void LoginScreen::rebuild() {

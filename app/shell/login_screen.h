@@ -17,6 +17,9 @@ class QWidget;
 namespace orvanta {
 
 class AppCard;
+class BiometricVerifier;
+class CredentialStore;
+class PreferencesStore;
 class TextField;
 
 // The only screen while nobody is signed in: an intro panel presenting the
@@ -28,16 +31,20 @@ public:
     struct Inputs {
         // Given the trimmed user id and the password exactly as typed.
         std::function<void(const std::string& userId, const std::string& password)> onLogin;
-        std::function<void()> onBiometricLogin;
         std::function<void()> onExit;
+        // Shows a notice in the window.
+        std::function<void(const std::string& text)> onNotice;
         QPixmap logo;
+        // Biometric sign-in is offered only with all three.
+        BiometricVerifier* biometrics = nullptr;
+        const PreferencesStore* preferences = nullptr;
+        CredentialStore* credentials = nullptr;
     };
 
     explicit LoginScreen(Inputs inputs, QWidget* parent = nullptr);
 
-    // The biometric button shows only while biometric sign-in is available.
-    void setBiometricAvailable(bool available);
-    void setBiometricBusy(bool busy);
+    bool biometricAvailable() const { return _biometricAvailable; }
+    bool biometricBusy() const { return _biometricBusy; }
 
     const LoginLayout& currentLayout() const { return layout_; }
 
@@ -45,6 +52,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void _checkBiometricSupport();
+    void _loginWithBiometrics();
     QWidget* buildIntroPanel();
     QWidget* buildLoginCard();
     void applyLayout();

@@ -9,8 +9,14 @@ namespace orvanta {
 // Code points of the Material Design icon font that ships with the program.
 namespace glyph {
 inline constexpr char16_t kAccountOutline = 0xF013;
+inline constexpr char16_t kAccountPlus = 0xF014;
 inline constexpr char16_t kChartLine = 0xF12A;
+inline constexpr char16_t kCheck = 0xF12C;
 inline constexpr char16_t kClose = 0xF156;
+inline constexpr char16_t kCloseCircle = 0xF159;
+inline constexpr char16_t kDelete = 0xF1C0;
+inline constexpr char16_t kInformation = 0xF2FC;
+inline constexpr char16_t kCheckCircle = 0xF5E0;
 inline constexpr char16_t kEye = 0xF208;
 inline constexpr char16_t kEyeOff = 0xF209;
 inline constexpr char16_t kFileImport = 0xF220;

@@ -99,6 +99,22 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
 
     // Text colour and the base font come from the palette and the application
     // font, so that a widget may still choose its own size and weight.
+    // Thin dividers between list rows and under headers.
+    rule(QStringLiteral("QWidget#resultsDivider, QWidget#resultRowDivider, QFrame#railDivider"),
+         QStringLiteral("background-color: %1; border: none;").arg(css(s.outlineVariant)));
+    // Slim scroll bars without arrows, as in current Windows and Material apps.
+    rule(QStringLiteral("QScrollBar:vertical"),
+         QStringLiteral("background: transparent; width: 10px; margin: 2px;"));
+    rule(QStringLiteral("QScrollBar:horizontal"),
+         QStringLiteral("background: transparent; height: 10px; margin: 2px;"));
+    rule(QStringLiteral("QScrollBar::handle:vertical, QScrollBar::handle:horizontal"),
+         QStringLiteral("background: %1; border-radius: 3px; min-height: 32px; min-width: 32px;")
+             .arg(withAlpha(s.onSurfaceVariant, 0.35)));
+    rule(QStringLiteral("QScrollBar::handle:hover"),
+         QStringLiteral("background: %1;").arg(withAlpha(s.onSurfaceVariant, 0.55)));
+    rule(QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, "
+                        "QScrollBar::sub-page"),
+         QStringLiteral("background: none; border: none; width: 0; height: 0;"));
     rule(QStringLiteral("QMainWindow, QDialog"),
          QStringLiteral("background-color: %1;").arg(css(pageBackground)));
     rule(QStringLiteral("QToolTip"),

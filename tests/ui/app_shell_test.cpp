@@ -2,6 +2,7 @@
 #include "app/shell/app_theme.h"
 #include "app/shell/local_crypto.h"
 #include "app/shell/mobile_exam_shell.h"
+#include "app/ui/modal_dialog.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/notice_bar.h"
 #include "app/ui/text_field.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,12 +34,14 @@ protected:
         fake.preferences.setString(
             UserTable::kStoreKey,
             LocalCrypto(kKey).encrypt(R"({"ann":{"password":"ann-pw","role":"student"},)"
-                                      R"("tom":{"password":"tom-pw","role":"admin"}})"));
+                                      R"("tom":{"password":"tom-pw","role":"admin"},)"
+                                      R"("tim":{"password":"tim-pw","role":"teacher"},)"
+                                      R"("nora":{"password":"nora-pw"}})"));
     }
 
-    AppShell& start() {
-        shell =
-            std::make_unique<AppShell>(AppShell::Inputs{fake.platform, kOwnerPassword, kKey, {}});
+    AppShell& start(std::chrono::milliseconds noticeDuration = kNoticeDuration) {
+        shell = std::make_unique<AppShell>(
+            AppShell::Inputs{fake.platform, kOwnerPassword, kKey, {}, noticeDuration});
         shell->resize(1280, 720);
         shell->show();
         settle();
@@ -73,6 +77,31 @@ protected:
     }
 
     QString notice() const { return shell->notices()->currentText(); }
+
+    // Runs the create-login dialog from the Settings page; `fill` false
+    // declines it.
+    void createLogin(const QString& user, const QString& password, bool create = true) {
+        click("railDestination4");
+        QTimer::singleShot(0, [user, password, create] {
+            auto* dialog = qobject_cast<ModalDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<TextField*>(QStringLiteral("newUserIdField"))->setText(user);
+            dialog->findChild<TextField*>(QStringLiteral("newPasswordField"))->setText(password);
+            const char* action = create ? "dialogAction_Create" : "dialogAction_Cancel";
+            dialog->findChild<QAbstractButton*>(QString::fromLatin1(action))->click();
+        });
+        click("createLoginButton");
+    }
+
+    // The texts of every notice shown from now on, in order.
+    QStringList* watchNotices() {
+        auto* texts = new QStringList;
+        QObject::connect(shell->notices(), &NoticeBar::noticeShown, shell.get(),
+                         [texts](const QString& text) { texts->append(text); });
+        notices_.reset(texts);
+        return texts;
+    }
+    std::unique_ptr<QStringList> notices_;
     QString headerTitle() const { return find<QLabel>("headerTitle")->text(); }
     QString headerSubtitle() const { return find<QLabel>("headerSubtitle")->text(); }
 
@@ -128,10 +157,10 @@ TEST_F(AppShellTest, StudentCannotOpenTheBuilderFromTheRail) {
     EXPECT_TRUE(showing("importView"));
     EXPECT_EQ(find<NavigationRail>("navigationRail")->selectedIndex(), 1);
     click("railDestination3");
-    EXPECT_TRUE(showing("resultsPage"));
+    EXPECT_TRUE(showing("resultsView"));
     EXPECT_EQ(headerTitle(), QStringLiteral("Results"));
     click("railDestination4");
-    EXPECT_TRUE(showing("settingsPage"));
+    EXPECT_TRUE(showing("settingsView"));
 }
 
 TEST_F(AppShellTest, RailShowsLabelsOnlyAboveElevenHundredPixels) {
@@ -223,7 +252,7 @@ TEST_F(AppShellTest, ThemeSwitchRestylesWithoutTouchingTheSession) {
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
               toQColor(themeColorScheme("pink").primary));
     EXPECT_EQ(shell->state().currentUser, "ann");
-    EXPECT_TRUE(showing("resultsPage"));
+    EXPECT_TRUE(showing("resultsView"));
     appThemeName().set("normal");
 }
 
@@ -233,6 +262,130 @@ TEST_F(AppShellTest, StoredResultsAreLoadedAtStart) {
     start();
     ASSERT_EQ(shell->state().results.size(), 1u);
     EXPECT_EQ(shell->state().results.front().examTitle, "Quiz");
+}
+
+TEST_F(AppShellTest, CreatedLoginsTakeTheirRoleFromTheCreator) {
+    const struct {
+        const char* creator;
+        const char* password;
+        const char* role;
+    } cases[] = {{"Admin", kOwnerPassword, "admin"},
+                 {"tom", "tom-pw", "admin"},
+                 {"ann", "ann-pw", "student"},
+                 {"tim", "tim-pw", "teacher"},
+                 {"nora", "nora-pw", "student"}};
+    for (const auto& c : cases) {
+        start();
+        signIn(QString::fromLatin1(c.creator), QString::fromLatin1(c.password));
+        const QString newUser = QStringLiteral("new-by-") + QString::fromLatin1(c.creator);
+        createLogin(QStringLiteral("  ") + newUser + QStringLiteral(" "), QStringLiteral("pw 1"));
+        EXPECT_EQ(notice(),
+                  QStringLiteral("Encrypted local login created for %1 with %2 privileges.")
+                      .arg(newUser, QString::fromLatin1(c.role)));
+        // The new login works at once and after a restart, with its password as typed.
+        click("logoutButton");
+        signIn(newUser, QStringLiteral("pw 1"));
+        EXPECT_EQ(shell->state().currentRole, c.role);
+        start();
+        signIn(newUser, QStringLiteral("pw 1"));
+        EXPECT_EQ(shell->state().currentUser, newUser.toStdString()) << c.creator;
+    }
+}
+
+TEST_F(AppShellTest, CreateLoginRefusesEmptyAndTakenUserIds) {
+    start(std::chrono::milliseconds(20));
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    QStringList* notices = watchNotices();
+    createLogin(QStringLiteral("   "), QStringLiteral("pw"));
+    createLogin(QStringLiteral("someone"), QString());
+    createLogin(QStringLiteral("Admin"), QStringLiteral("pw"));
+    createLogin(QStringLiteral("ann"), QStringLiteral("pw"));
+    createLogin(QStringLiteral("declined"), QStringLiteral("pw"), false);
+    createLogin(QStringLiteral("admin"), QStringLiteral("pw"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices->size() == 5; }, 5000));
+    EXPECT_EQ(*notices,
+              (QStringList{"Enter both UserID and password", "Enter both UserID and password",
+                           "That UserID already exists", "That UserID already exists",
+                           "Encrypted local login created for admin with admin privileges."}));
+}
+
+TEST_F(AppShellTest, ResultsByRoleAndClearStoresTheEmptyList) {
+    fake.preferences.setString(
+        "results",
+        R"([{"username":"ann","exam_title":"Mine","details":"Q1 correct"},)"
+        R"({"username":"Ann","exam_title":"Not mine"},{"username":"tom","exam_title":"T"}])");
+    start();
+    signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
+    click("railDestination3");
+    ASSERT_TRUE(showing("resultsView"));
+    EXPECT_NE(find("resultRow0"), nullptr);
+    EXPECT_EQ(find("resultRow1"), nullptr);
+    EXPECT_EQ(find("clearResultsButton"), nullptr);
+
+    click("logoutButton");
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    click("railDestination3");
+    EXPECT_NE(find("resultRow2"), nullptr);
+    click("clearResultsButton");
+    EXPECT_EQ(find("resultRow0"), nullptr);
+    EXPECT_TRUE(shell->state().results.empty());
+    EXPECT_EQ(fake.preferences.getString("results"), "[]");
+}
+
+TEST_F(AppShellTest, BiometricSignInReplaysTheLastPasswordSignIn) {
+    fake.biometrics.supported = true;
+    start();
+    EXPECT_FALSE(showing("biometricButton")); // a new installation
+    signIn(QStringLiteral(" ann "), QStringLiteral("ann-pw"));
+    click("logoutButton");
+    settle();
+    ASSERT_TRUE(showing("biometricButton"));
+
+    // Cancelled: nothing changes and the button is usable again.
+    fake.biometrics.answer = false;
+    click("biometricButton");
+    EXPECT_TRUE(showing("loginScreen"));
+    EXPECT_TRUE(find<QAbstractButton>("biometricButton")->isEnabled());
+
+    // While the prompt is open the button is busy and ignores presses.
+    fake.biometrics.answer = true;
+    bool busyDuringPrompt = false;
+    fake.biometrics.duringPrompt = [&] {
+        auto* button = find<QAbstractButton>("biometricButton");
+        busyDuringPrompt = !button->isEnabled() && button->text() == QStringLiteral("Checking...");
+        fake.biometrics.duringPrompt = nullptr;
+        button->click();
+    };
+    const int prompts = fake.biometrics.prompts;
+    click("biometricButton");
+    EXPECT_TRUE(busyDuringPrompt);
+    EXPECT_EQ(fake.biometrics.prompts, prompts + 1);
+    EXPECT_EQ(shell->state().currentUser, "ann");
+    EXPECT_TRUE(showing("importView"));
+}
+
+TEST_F(AppShellTest, BiometricFailuresAreReportedAndLoginCreationDisarms) {
+    fake.biometrics.supported = true;
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    click("logoutButton");
+    settle();
+    fake.biometrics.error = "The device is locked";
+    click("biometricButton");
+    EXPECT_EQ(notice(), QStringLiteral("Biometric login failed: The device is locked"));
+    EXPECT_FALSE(shell->state().isSignedIn());
+
+    fake.biometrics.error.clear();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    createLogin(QStringLiteral("sam"), QStringLiteral("sam-pw"));
+    click("logoutButton");
+    settle();
+    EXPECT_FALSE(showing("biometricButton"));
+    EXPECT_EQ(fake.preferences.getBool("biometric_ready_after_normal_login"), false);
+    // The remembered password never reaches the preferences.
+    for (const char* key : {"last_biometric_user", "results", "local_users_encrypted"}) {
+        EXPECT_EQ(fake.preferences.getString(key).value_or("").find("tom-pw"), std::string::npos);
+    }
 }
 
 TEST(MobileExamShellTest, WindowChangesRerunTheWindowSetUp) {

@@ -79,17 +79,11 @@ TEST_F(LoginScreenTest, ShowHidePasswordKeepsTextAndCursor) {
     EXPECT_TRUE(field->isPasswordMode());
 }
 
-TEST_F(LoginScreenTest, BiometricButtonOnlyWhenAvailableAndBusyWhileChecking) {
+TEST_F(LoginScreenTest, NoBiometricButtonWithoutTheFacilities) {
     make();
-    auto* biometric = find<QAbstractButton>("biometricButton");
-    EXPECT_FALSE(biometric->isVisible());
-    screen->setBiometricAvailable(true);
-    EXPECT_TRUE(biometric->isVisible());
-    EXPECT_EQ(biometric->text(), QStringLiteral("Login with Biometrics / Windows Hello"));
-    EXPECT_TRUE(biometric->isEnabled());
-    screen->setBiometricBusy(true);
-    EXPECT_EQ(biometric->text(), QStringLiteral("Checking..."));
-    EXPECT_FALSE(biometric->isEnabled());
+    QTest::qWait(5);
+    EXPECT_FALSE(find<QAbstractButton>("biometricButton")->isVisible());
+    EXPECT_FALSE(screen->biometricAvailable());
 }
 
 TEST_F(LoginScreenTest, ExitEndsTheApplication) {

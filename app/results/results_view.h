@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/model/result_record.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace orvanta {
+
+struct ResultDetailCard;
+
+// The Results page: stored attempts, newest first, each opening into one card
+// per question. Rows are made as the list is scrolled and a row's cards only
+// when it is opened, so thousands of records open at once.
+class ResultsView final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        std::vector<ResultRecord> results;
+        bool canClear = false;
+        std::function<void()> onClear;
+    };
+
+    // Rows made at a time.
+    static constexpr int kRowBatch = 40;
+
+    explicit ResultsView(Inputs inputs, QWidget* parent = nullptr);
+
+    // Rows made so far.
+    int rowCount() const { return madeRows_; }
+
+private:
+    void addRows(int count);
+    void addRowsWhileNearTheEnd();
+
+    Inputs inputs_;
+    QScrollArea* scroll_;
+    QVBoxLayout* list_;
+    int madeRows_ = 0;
+};
+
+// One line of a record's details as a card (a compact row for plain text), as
+// rich text for the record's details document.
+QString _resultQuestionCard(const ResultDetailCard& card);
+
+} // namespace orvanta

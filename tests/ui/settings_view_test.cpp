@@ -1,0 +1,135 @@
+#include "app/model/exam.h"
+#include "app/shell/app_theme.h"
+#include "app/shell/settings_view.h"
+#include "app/ui/drop_down.h"
+#include "app/ui/switch.h"
+#include "app/ui/text_field.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace orvanta {
+namespace {
+
+class SettingsViewTest : public ::testing::Test {
+protected:
+    SettingsView& make() {
+        view = std::make_unique<SettingsView>(
+            SettingsView::Inputs{exam, [this] { ++changes; }, [this] { ++createRequests; }});
+        view->resize(900, 900);
+        view->show();
+        return *view;
+    }
+    template <typename T = QWidget> T* find(const char* name) const {
+        return view->findChild<T*>(QString::fromLatin1(name));
+    }
+    QLineEdit* edit(const char* name) const { return find<TextField>(name)->lineEdit(); }
+
+    void TearDown() override { appThemeName().set("normal"); }
+
+    Exam exam;
+    int changes = 0;
+    int createRequests = 0;
+    std::unique_ptr<SettingsView> view;
+};
+
+TEST_F(SettingsViewTest, FieldsStartFromTheExamAndWriteItAtOnce) {
+    exam.description = "Mock";
+    exam.timeLimitMinutes = 30;
+    exam.passingScorePercent = 80;
+    exam.questionRange = "1-5";
+    make();
+    EXPECT_EQ(find<TextField>("descriptionField")->text(), QStringLiteral("Mock"));
+    EXPECT_EQ(find<TextField>("timeLimitField")->text(), QStringLiteral("30"));
+    EXPECT_EQ(find<TextField>("passingScoreField")->text(), QStringLiteral("80"));
+    EXPECT_EQ(find<TextField>("questionRangeField")->text(), QStringLiteral("1-5"));
+
+    QLineEdit* limit = edit("timeLimitField");
+    limit->clear();
+    EXPECT_EQ(exam.timeLimitMinutes, 0);
+    QTest::keyClick(limit, Qt::Key_4);
+    EXPECT_EQ(exam.timeLimitMinutes, 4);
+    QTest::keyClick(limit, Qt::Key_5);
+    EXPECT_EQ(exam.timeLimitMinutes, 45);
+
+    QTest::keyClicks(edit("descriptionField"), " exam");
+    EXPECT_EQ(exam.description, "Mock exam");
+    edit("questionRangeField")->setText(QStringLiteral("oops"));
+    EXPECT_EQ(exam.questionRange, "oops"); // read when an attempt starts
+    EXPECT_GE(changes, 5);
+}
+
+TEST_F(SettingsViewTest, NumbersThatDoNotReadFallBack) {
+    make();
+    const struct {
+        const char* field;
+        const char* text;
+        std::int64_t Exam::*member;
+        std::int64_t expected;
+    } cases[] = {
+        {"timeLimitField", "", &Exam::timeLimitMinutes, 0},
+        {"timeLimitField", "abc", &Exam::timeLimitMinutes, 0},
+        {"timeLimitField", " -5 ", &Exam::timeLimitMinutes, -5},
+        {"timeLimitField", "1.5", &Exam::timeLimitMinutes, 0},
+        {"passingScoreField", "", &Exam::passingScorePercent, 70},
+        {"passingScoreField", "abc", &Exam::passingScorePercent, 70},
+        {"passingScoreField", "+150", &Exam::passingScorePercent, 150},
+        {"passingScoreField", "99999999999999999999", &Exam::passingScorePercent, 70},
+    };
+    for (const auto& c : cases) {
+        edit(c.field)->setText(QStringLiteral("1"));
+        edit(c.field)->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(exam.*(c.member), c.expected) << c.field << " '" << c.text << "'";
+    }
+}
+
+TEST_F(SettingsViewTest, SwitchesFollowAndSetTheExam) {
+    exam.shuffleChoices = true;
+    make();
+    const struct {
+        const char* name;
+        bool Exam::*member;
+    } switches[] = {{"shuffleQuestionsSwitch", &Exam::shuffleQuestions},
+                    {"shuffleChoicesSwitch", &Exam::shuffleChoices},
+                    {"randomQuestionsSwitch", &Exam::randomQuestions}};
+    for (const auto& s : switches) {
+        auto* toggle = find<Switch>(s.name);
+        EXPECT_EQ(toggle->isChecked(), exam.*(s.member)) << s.name;
+        const bool before = exam.*(s.member);
+        const int changesBefore = changes;
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_EQ(exam.*(s.member), !before) << s.name;
+        EXPECT_EQ(toggle->isChecked(), !before);
+        EXPECT_EQ(changes, changesBefore + 1);
+    }
+}
+
+TEST_F(SettingsViewTest, ThemeSelectorSetsTheApplicationTheme) {
+    appThemeName().set("turquoise");
+    make();
+    auto* selector = find<DropDown>("themeSelector");
+    EXPECT_EQ(selector->currentText(), QStringLiteral("Turquoise Theme"));
+    QStringList items;
+    for (int i = 0; i < selector->count(); ++i) {
+        items << selector->itemText(i);
+    }
+    EXPECT_EQ(items,
+              (QStringList{"Normal Theme", "Pink Theme", "Turquoise Theme", "Orange and Blue"}));
+    selector->setCurrentIndex(1);
+    emit selector->activated(1);
+    EXPECT_EQ(appThemeName().value(), "pink");
+    EXPECT_EQ(view->selectedTheme(), "pink");
+    emit selector->activated(3);
+    EXPECT_EQ(appThemeName().value(), "orangeBlue");
+    EXPECT_EQ(changes, 0); // the theme is not part of the exam
+}
+
+TEST_F(SettingsViewTest, CreateLoginButtonAsksTheShell) {
+    make();
+    QTest::mouseClick(find<QWidget>("createLoginButton"), Qt::LeftButton);
+    EXPECT_EQ(createRequests, 1);
+}
+
+} // namespace
+} // namespace orvanta
