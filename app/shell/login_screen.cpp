@@ -210,6 +210,11 @@ QWidget* LoginScreen::buildLoginCard() {
     return card_;
 }
 
+// The shell hides a sign-in screen as it replaces it, and deletes it later.
+bool LoginScreen::isStillShown(const QPointer<LoginScreen>& screen) {
+    return screen != nullptr && screen->isVisible();
+}
+
 void LoginScreen::_checkBiometricSupport() {
     if (inputs_.biometrics == nullptr || inputs_.preferences == nullptr ||
         inputs_.credentials == nullptr) {
@@ -220,7 +225,7 @@ void LoginScreen::_checkBiometricSupport() {
     QPointer<LoginScreen> self(this);
     const bool available =
         biometricSignInAvailable(*inputs_.biometrics, *inputs_.preferences, *inputs_.credentials);
-    if (self) {
+    if (isStillShown(self)) {
         _biometricAvailable = available;
         rebuild();
     }
@@ -236,7 +241,9 @@ void LoginScreen::_loginWithBiometrics() {
     QPointer<LoginScreen> self(this);
     const BiometricSignInOutcome outcome =
         loginWithBiometrics(*inputs_.biometrics, *inputs_.preferences, *inputs_.credentials);
-    if (!self) {
+    // Somebody may have signed in with a password while the prompt was open;
+    // then this screen is gone and its answer must not sign anybody in.
+    if (!isStillShown(self)) {
         return;
     }
     if (!outcome.notice.empty() && inputs_.onNotice) {

@@ -3,6 +3,7 @@
 #include "app/shell/login_layout.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -52,6 +53,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static bool isStillShown(const QPointer<LoginScreen>& screen);
     void _checkBiometricSupport();
     void _loginWithBiometrics();
     QWidget* buildIntroPanel();

@@ -364,6 +364,23 @@ TEST_F(AppShellTest, BiometricSignInReplaysTheLastPasswordSignIn) {
     EXPECT_TRUE(showing("importView"));
 }
 
+TEST_F(AppShellTest, AVerificationThatEndsAfterAPasswordSignInChangesNothing) {
+    fake.biometrics.supported = true;
+    start();
+    signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
+    click("logoutButton");
+    settle();
+    // The screen is replaced, but not yet deleted, when the answer comes.
+    fake.biometrics.duringPrompt = [&] {
+        find<TextField>("usernameField")->setText(QStringLiteral("tom"));
+        find<TextField>("passwordField")->setText(QStringLiteral("tom-pw"));
+        find<QAbstractButton>("loginButton")->click();
+    };
+    click("biometricButton");
+    EXPECT_EQ(shell->state().currentUser, "tom");
+    EXPECT_TRUE(showing("builderPage"));
+}
+
 TEST_F(AppShellTest, BiometricFailuresAreReportedAndLoginCreationDisarms) {
     fake.biometrics.supported = true;
     start();
