@@ -58,6 +58,8 @@ LoginScreen::LoginScreen(Inputs inputs, QWidget* parent)
     scroll->setObjectName(QStringLiteral("loginScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Narrow windows scroll down, never sideways: the intro panel gives way.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget(scroll);
@@ -96,6 +98,8 @@ QWidget* LoginScreen::buildIntroPanel() {
     heading_ = new QLabel(QStringLiteral("Orvanta"), intro_);
     heading_->setObjectName(QStringLiteral("loginHeading"));
     heading_->setAlignment(Qt::AlignCenter);
+    // The heading shrinks to fit instead of holding the panel wide.
+    heading_->setMinimumWidth(1);
     column->addWidget(heading_);
     gapAfterHeading_ = new QSpacerItem(0, 34, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column->addItem(gapAfterHeading_);
@@ -111,6 +115,7 @@ QWidget* LoginScreen::buildIntroPanel() {
     subtitle_->setObjectName(QStringLiteral("loginSubtitle"));
     subtitle_->setAlignment(Qt::AlignCenter);
     subtitle_->setTextFormat(Qt::RichText);
+    subtitle_->setWordWrap(true);
     subtitle_->setText(QStringLiteral(
         "<div style=\"line-height:122%\">Professional exam builder, importer, test<br>"
         "runner and results manager.</div>"));
