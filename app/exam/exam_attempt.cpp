@@ -72,7 +72,7 @@ std::optional<std::vector<std::size_t>> parseQuestionRange(std::string_view rang
     for (std::string_view part : splitAt(trimmed, ',')) {
         part = text::trimView(part);
         if (part.find('-') == std::string_view::npos) {
-            const auto n = json::parseWholeNumber(part);
+            const auto n = text::parseWholeNumber(part);
             if (!n) {
                 return std::nullopt;
             }
@@ -80,15 +80,16 @@ std::optional<std::vector<std::size_t>> parseQuestionRange(std::string_view rang
             continue;
         }
         const auto pieces = splitAt(part, '-');
-        const auto a = json::parseWholeNumber(pieces[0]);
-        const auto b = json::parseWholeNumber(pieces[1]);
+        const auto a = text::parseWholeNumber(pieces[0]);
+        const auto b = text::parseWholeNumber(pieces[1]);
         if (!a || !b) {
             return std::nullopt;
         }
         // Only the numbers that can name a question are visited, so a range
         // such as 1-999999999 costs no more than the exam's size.
         const std::int64_t from = std::max<std::int64_t>(std::min(*a, *b), 1);
-        const std::int64_t to = std::min<std::int64_t>(std::max(*a, *b), static_cast<std::int64_t>(count));
+        const std::int64_t to =
+            std::min<std::int64_t>(std::max(*a, *b), static_cast<std::int64_t>(count));
         for (std::int64_t j = from; j <= to; ++j) {
             add(j);
         }
@@ -235,13 +236,16 @@ std::optional<ResultRecord> ExamAttempt::submit() {
         entry.explanation = q.explanation;
         if (entry.isDragDrop()) {
             const auto found = dragAnswers_.find(i);
-            entry.selectedMap = normalisedMapping(found != dragAnswers_.end() ? found->second : LabelMap{});
+            entry.selectedMap =
+                normalisedMapping(found != dragAnswers_.end() ? found->second : LabelMap{});
             entry.correctMap = normalisedMapping(q.mapping);
-            entry.correct = !entry.correctMap.empty() && mapEquals(entry.selectedMap, entry.correctMap);
+            entry.correct =
+                !entry.correctMap.empty() && mapEquals(entry.selectedMap, entry.correctMap);
         } else {
             const auto found = answers_.find(i);
-            const std::set<std::string> selected =
-                found != answers_.end() ? normalisedAnswers(found->second) : std::set<std::string>{};
+            const std::set<std::string> selected = found != answers_.end()
+                                                       ? normalisedAnswers(found->second)
+                                                       : std::set<std::string>{};
             const std::set<std::string> correct = normalisedAnswers(q.correct);
             entry.correct = selected == correct;
             entry.selected.assign(selected.begin(), selected.end());
@@ -297,7 +301,9 @@ void ExamAttempt::previousQuestion() {
     }
 }
 
-void ExamAttempt::toggleAnswer() { showAnswer_ = !showAnswer_; }
+void ExamAttempt::toggleAnswer() {
+    showAnswer_ = !showAnswer_;
+}
 
 const Question* ExamAttempt::currentQuestion() const {
     if (order_.empty() || current_ >= order_.size() || order_[current_] >= exam_.questions.size()) {
@@ -352,7 +358,9 @@ void ExamAttempt::setFlagged(bool flagged) {
     }
 }
 
-void ExamAttempt::toggleImageExpanded() { imageExpanded_ = !imageExpanded_; }
+void ExamAttempt::toggleImageExpanded() {
+    imageExpanded_ = !imageExpanded_;
+}
 
 std::size_t ExamAttempt::answeredCount() const {
     std::set<std::size_t> positions;

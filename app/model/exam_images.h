@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/text/base64.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,13 +12,6 @@ namespace orvanta {
 
 struct Exam;
 struct Question;
-
-using Bytes = std::vector<std::uint8_t>;
-
-// Standard Base64 (RFC 4648) without line breaks, and its strict inverse.
-std::string base64Encode(const std::uint8_t* data, std::size_t size);
-std::string base64Encode(std::string_view bytes);
-std::optional<Bytes> base64Decode(std::string_view text);
 
 // True when the bytes start like a PNG, JPEG, GIF, BMP or WebP picture.
 bool looksLikePicture(const std::uint8_t* data, std::size_t size);

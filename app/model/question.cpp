@@ -1,7 +1,7 @@
 #include "app/model/question.h"
 
-#include "app/model/document_reader.h"
 #include "app/model/document_fields.h"
+#include "app/model/document_reader.h"
 #include "app/model/json_value_sink.h"
 #include "app/text/text_util.h"
 
@@ -54,12 +54,14 @@ LabelMap takeMapping(Json& json) {
 
 // An integer, or text holding one; anything else (3.5, "x") leaves the number absent.
 std::optional<std::int64_t> readQnum(const Json& json) {
-    return json::parseWholeNumber(json::textOf(json::firstPresent(json, {"qnum"})));
+    return text::parseWholeNumber(json::textOf(json::firstPresent(json, {"qnum"})));
 }
 
 } // namespace
 
-Question Question::fromJson(const Json& json) { return fromJson(Json(json)); }
+Question Question::fromJson(const Json& json) {
+    return fromJson(Json(json));
+}
 
 Question Question::fromJson(Json&& json) {
     Question q(detail::takeText(json, {"qtype"}, "single"), detail::takeText(json, {"text"}));

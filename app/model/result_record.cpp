@@ -1,6 +1,7 @@
 #include "app/model/result_record.h"
 
 #include "app/text/json_value.h"
+#include "app/text/text_util.h"
 
 namespace orvanta {
 
@@ -10,7 +11,7 @@ ResultRecord ResultRecord::fromJson(const Json& json) {
     r.examTitle = json::textOf(json, {"exam_title", "examTitle"});
     // Numbers are read from their text form, so 7.0 is no whole number.
     const auto number = [&](std::string_view key) {
-        return json::parseWholeNumber(json::textOf(json, {key}, "0")).value_or(0);
+        return text::parseWholeNumber(json::textOf(json, {key}, "0")).value_or(0);
     };
     r.score = number("score");
     r.total = number("total");

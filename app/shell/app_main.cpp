@@ -1,8 +1,10 @@
 // The application library's entry: what the engine runs once the host's window
 // and plug-ins are ready.
+#include "app/accounts/app_config.h"
 #include "app/platform/biometric_verifier.h"
 #include "app/platform/data_locations.h"
 #include "app/platform/engine_binding.h"
+#include "app/platform/exit_application.h"
 #include "app/platform/file_saver.h"
 #include "app/platform/json_file_preferences_store.h"
 #include "app/platform/keychain_credential_store.h"
@@ -11,9 +13,7 @@
 #include "app/platform/plugin_registrar.h"
 #include "app/platform/qt_file_picker.h"
 #include "app/platform/window_manager.h"
-#include "app/shell/app_config.h"
 #include "app/shell/app_shell.h"
-#include "app/shell/exit_application.h"
 #include "app/shell/mobile_exam_shell.h"
 #include "app/shell/orvanta_app.h"
 #include "app/ui/fonts.h"

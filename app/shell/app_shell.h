@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/accounts/biometric_arming.h"
+#include "app/accounts/user_table.h"
 #include "app/model/result_store.h"
-#include "app/shell/biometric_arming.h"
 #include "app/shell/shell_state.h"
-#include "app/shell/user_table.h"
 #include "app/ui/notice_bar.h"
 
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "app/shell/login_screen.h"
 
-#include "app/shell/biometric_sign_in.h"
+#include "app/accounts/biometric_sign_in.h"
 #include "app/shell/feature_pill.h"
 #include "app/text/text_util.h"
 #include "app/ui/app_card.h"

@@ -1,8 +1,8 @@
 #include "app/shell/settings_view.h"
 
 #include "app/model/exam.h"
-#include "app/shell/app_theme.h"
-#include "app/text/json_value.h"
+#include "app/text/text_util.h"
+#include "app/theme/app_theme.h"
 #include "app/ui/app_card.h"
 #include "app/ui/buttons.h"
 #include "app/ui/drop_down.h"
@@ -124,7 +124,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
                             QString::number(exam.timeLimitMinutes), "timeLimitField", body);
     timeLimit->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(timeLimit, &TextField::textChanged, this, [this](const QString& text) {
-        inputs_.exam.timeLimitMinutes = json::parseWholeNumber(text.toStdString()).value_or(0);
+        inputs_.exam.timeLimitMinutes = text::parseWholeNumber(text.toStdString()).value_or(0);
         examChanged();
     });
     column->addWidget(timeLimit);
@@ -134,7 +134,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
                            QString::number(exam.passingScorePercent), "passingScoreField", body);
     passMark->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(passMark, &TextField::textChanged, this, [this](const QString& text) {
-        inputs_.exam.passingScorePercent = json::parseWholeNumber(text.toStdString()).value_or(70);
+        inputs_.exam.passingScorePercent = text::parseWholeNumber(text.toStdString()).value_or(70);
         examChanged();
     });
     column->addWidget(passMark);

@@ -1,6 +1,6 @@
 #include "app/shell/shell_state.h"
 
-#include "app/shell/user_table.h"
+#include "app/accounts/user_table.h"
 
 #include <array>
 

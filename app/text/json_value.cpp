@@ -3,7 +3,6 @@
 #include "app/text/json_writer.h"
 #include "app/text/text_util.h"
 
-#include <charconv>
 #include <cstdint>
 
 namespace orvanta::json {
@@ -36,25 +35,6 @@ std::string textOf(const Json& object, std::initializer_list<std::string_view> k
     return textOf(firstPresent(object, keys), fallback);
 }
 
-std::optional<std::int64_t> parseWholeNumber(std::string_view text) {
-    std::string_view s = text::trimView(text);
-    if (!s.empty() && s.front() == '+') {
-        s.remove_prefix(1);
-        if (!s.empty() && s.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    if (s.empty()) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, 10);
-    if (ec != std::errc() || end != s.data() + s.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::int64_t wholeNumberFrom(const Json* value, std::int64_t fallback) {
     if (value == nullptr || value->is_null()) {
         return fallback;
@@ -66,7 +46,7 @@ std::int64_t wholeNumberFrom(const Json* value, std::int64_t fallback) {
     if (value->is_number_integer()) {
         return value->get<std::int64_t>();
     }
-    return parseWholeNumber(textOf(value)).value_or(fallback);
+    return text::parseWholeNumber(textOf(value)).value_or(fallback);
 }
 
 std::int64_t wholeNumberFrom(const Json& object, std::initializer_list<std::string_view> keys,

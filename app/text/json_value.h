@@ -19,9 +19,6 @@ std::string textOf(const Json* value, std::string_view fallback = {});
 std::string textOf(const Json& object, std::initializer_list<std::string_view> keys,
                    std::string_view fallback = {});
 
-// An optionally signed decimal whole number, surrounding white space ignored.
-std::optional<std::int64_t> parseWholeNumber(std::string_view text);
-
 // The whole number held by a value's text form, or the fallback when that fails.
 std::int64_t wholeNumberFrom(const Json* value, std::int64_t fallback);
 std::int64_t wholeNumberFrom(const Json& object, std::initializer_list<std::string_view> keys,

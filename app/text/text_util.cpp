@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -294,6 +295,25 @@ std::string decodeUtf8Lossy(std::string&& bytes) {
         return std::move(bytes);
     }
     return decodeUtf8Lossy(std::string_view(bytes));
+}
+
+std::optional<std::int64_t> parseWholeNumber(std::string_view text) {
+    std::string_view s = trimView(text);
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    if (s.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, 10);
+    if (ec != std::errc() || end != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace orvanta::text

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,10 @@ std::string toUpper(std::string_view s);
 
 // ASCII-only case mapping, for extensions and other machine texts.
 std::string toLowerAscii(std::string_view s);
+
+// An optionally signed decimal whole number, surrounding white space ignored;
+// nothing when the text is not one or it does not fit.
+std::optional<std::int64_t> parseWholeNumber(std::string_view text);
 
 bool isValidUtf8(std::string_view s);
 

@@ -1,6 +1,6 @@
 #include "app/ui/app_card.h"
 
-#include "app/shell/app_theme.h"
+#include "app/theme/app_theme.h"
 #include "app/ui/theme.h"
 
 #include <QPainter>

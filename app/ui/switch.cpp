@@ -1,6 +1,6 @@
 #include "app/ui/switch.h"
 
-#include "app/shell/color_scheme.h"
+#include "app/theme/color_scheme.h"
 #include "app/ui/keyboard_focus.h"
 #include "app/ui/theme.h"
 

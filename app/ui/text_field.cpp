@@ -1,6 +1,6 @@
 #include "app/ui/text_field.h"
 
-#include "app/shell/app_theme.h"
+#include "app/theme/app_theme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"

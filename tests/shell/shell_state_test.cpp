@@ -1,5 +1,5 @@
+#include "app/accounts/user_table.h"
 #include "app/shell/shell_state.h"
-#include "app/shell/user_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/credential_store.h"
+#include "app/platform/credential_store.h"
 
 #include <map>
 #include <optional>

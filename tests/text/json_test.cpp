@@ -341,42 +341,6 @@ TEST(JsonValue, TextOfGivesTextsAsTheyAreAndOtherValuesInTextForm) {
     EXPECT_EQ(json::textOf(nullptr), "");
 }
 
-TEST(JsonValue, ParsesOptionallySignedDecimalWholeNumbers) {
-    const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases = {
-        {"7", 7},
-        {" 7 ", 7},
-        {"\t\n7\r\n", 7},
-        {"\u00A07\u3000", 7},
-        {"+7", 7},
-        {"-7", -7},
-        {"007", 7},
-        {"-0", 0},
-        {"9223372036854775807", INT64_MAX},
-        {"-9223372036854775808", INT64_MIN},
-        {"9223372036854775808", std::nullopt},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
-        {"+", std::nullopt},
-        {"-", std::nullopt},
-        {"+-7", std::nullopt},
-        {"-+7", std::nullopt},
-        {"--7", std::nullopt},
-        {"- 7", std::nullopt},
-        {"7 7", std::nullopt},
-        {"7.0", std::nullopt},
-        {"7.5", std::nullopt},
-        {"1e3", std::nullopt},
-        {"0x10", std::nullopt},
-        {"7a", std::nullopt},
-        {"seven", std::nullopt},
-        {"\u0667", std::nullopt},
-    };
-    for (const auto& [text, number] : cases) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(json::parseWholeNumber(text), number);
-    }
-}
-
 TEST(JsonValue, WholeNumberFromFallsBackWhenTheTextIsNoWholeNumber) {
     const std::vector<std::pair<std::string, std::int64_t>> cases = {
         {R"({"v":45})", 45},

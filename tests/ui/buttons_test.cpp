@@ -1,5 +1,5 @@
-#include "app/shell/app_theme.h"
-#include "app/shell/color_scheme.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/color_scheme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/theme.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/color_scheme.h"
+#include "app/theme/color_scheme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/theme.h"

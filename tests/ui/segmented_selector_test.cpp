@@ -1,4 +1,4 @@
-#include "app/shell/color_scheme.h"
+#include "app/theme/color_scheme.h"
 #include "app/ui/segmented_selector.h"
 #include "app/ui/theme.h"
 

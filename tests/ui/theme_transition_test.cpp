@@ -1,4 +1,4 @@
-#include "app/shell/app_theme.h"
+#include "app/theme/app_theme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/theme.h"
 #include "app/ui/theme_transition_overlay.h"

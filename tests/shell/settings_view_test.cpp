@@ -1,6 +1,6 @@
 #include "app/model/exam.h"
-#include "app/shell/app_theme.h"
 #include "app/shell/settings_view.h"
+#include "app/theme/app_theme.h"
 #include "app/ui/drop_down.h"
 #include "app/ui/switch.h"
 #include "app/ui/text_field.h"

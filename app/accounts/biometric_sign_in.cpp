@@ -1,9 +1,9 @@
-#include "app/shell/biometric_sign_in.h"
+#include "app/accounts/biometric_sign_in.h"
 
+#include "app/accounts/biometric_arming.h"
 #include "app/platform/biometric_verifier.h"
+#include "app/platform/credential_store.h"
 #include "app/platform/preferences_store.h"
-#include "app/shell/biometric_arming.h"
-#include "app/shell/credential_store.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/local_crypto.h"
-#include "app/shell/password_hasher.h"
+#include "app/accounts/local_crypto.h"
+#include "app/accounts/password_hasher.h"
 
 #include <initializer_list>
 #include <optional>

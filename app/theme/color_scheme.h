@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/tonal_palette.h"
+#include "app/theme/tonal_palette.h"
 
 #include <cstdint>
 

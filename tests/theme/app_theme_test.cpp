@@ -1,4 +1,4 @@
-#include "app/shell/app_theme.h"
+#include "app/theme/app_theme.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/shell/app_config.h"
+#include "app/accounts/app_config.h"
 #include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>

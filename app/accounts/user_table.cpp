@@ -1,7 +1,7 @@
-#include "app/shell/user_table.h"
+#include "app/accounts/user_table.h"
 
+#include "app/accounts/biometric_arming.h"
 #include "app/platform/preferences_store.h"
-#include "app/shell/biometric_arming.h"
 #include "app/text/json.h"
 #include "app/text/json_reader.h"
 #include "app/text/json_value.h"

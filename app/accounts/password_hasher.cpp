@@ -1,4 +1,4 @@
-#include "app/shell/password_hasher.h"
+#include "app/accounts/password_hasher.h"
 
 #include <sodium.h>
 

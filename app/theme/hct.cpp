@@ -1,4 +1,4 @@
-#include "app/shell/hct.h"
+#include "app/theme/hct.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/shell/app_config.h"
+#include "app/accounts/app_config.h"
 
 #include "app/platform/atomic_file.h"
 #include "app/text/json.h"

@@ -1,6 +1,6 @@
-#include "app/shell/local_crypto.h"
+#include "app/accounts/local_crypto.h"
 
-#include "app/model/exam_images.h"
+#include "app/text/base64.h"
 #include "app/text/text_util.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
-#include "app/shell/color_scheme.h"
-#include "app/shell/hct.h"
-#include "app/shell/tonal_palette.h"
+#include "app/theme/color_scheme.h"
+#include "app/theme/hct.h"
+#include "app/theme/tonal_palette.h"
 
 #include <gtest/gtest.h>
 

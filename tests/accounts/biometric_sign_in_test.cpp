@@ -1,5 +1,5 @@
-#include "app/shell/biometric_arming.h"
-#include "app/shell/biometric_sign_in.h"
+#include "app/accounts/biometric_arming.h"
+#include "app/accounts/biometric_sign_in.h"
 #include "tests/support/fake_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/shell/tonal_palette.h"
+#include "app/theme/tonal_palette.h"
 
-#include "app/shell/hct.h"
+#include "app/theme/hct.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "app/model/exam_images.h"
-#include "app/shell/local_crypto.h"
+#include "app/accounts/local_crypto.h"
+#include "app/text/base64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/biometric_arming.h"
+#include "app/accounts/biometric_arming.h"
 #include "tests/support/fake_credential_store.h"
 #include "tests/support/in_memory_preferences_store.h"
 

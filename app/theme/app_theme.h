@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/color_scheme.h"
+#include "app/theme/color_scheme.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/shell/exit_application.h"
+#include "app/platform/exit_application.h"
 
 #include <cstdio>
 #include <cstdlib>

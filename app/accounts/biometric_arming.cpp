@@ -1,7 +1,7 @@
-#include "app/shell/biometric_arming.h"
+#include "app/accounts/biometric_arming.h"
 
+#include "app/platform/credential_store.h"
 #include "app/platform/preferences_store.h"
-#include "app/shell/credential_store.h"
 #include "app/text/text_util.h"
 
 namespace orvanta {
