@@ -87,7 +87,7 @@ std::optional<std::string> UserEntry::role() const {
 RoleRights RoleRights::of(const std::optional<std::string>& role) {
     RoleRights rights;
     if (role == "owner" || role == "admin") {
-        rights.startPage = kBuilderPage;
+        rights.startPage = Page::Builder;
         rights.mayEditExam = true;
         rights.seesAllResults = true;
         rights.mayClearResults = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/accounts/local_crypto.h"
+#include "app/accounts/page.h"
 #include "app/accounts/password_hasher.h"
 
 #include <initializer_list>
@@ -39,10 +40,7 @@ private:
 // What a role may do. A missing role and any role text other than "owner",
 // "admin" and "student" get the rights of the last kind.
 struct RoleRights {
-    static constexpr int kBuilderPage = 0;
-    static constexpr int kImportPage = 1;
-
-    int startPage = kImportPage;
+    Page startPage = Page::Import;
     bool mayOpenBuilderFromRail = true;
     bool mayEditExam = false;
     bool seesAllResults = false;
@@ -57,7 +55,7 @@ struct SignInOutcome {
     // The user id exactly as it was given to signIn.
     std::string userId;
     std::optional<std::string> role;
-    int startPage = RoleRights::kImportPage;
+    Page startPage = Page::Import;
     // Empty on success.
     std::string notice;
 };

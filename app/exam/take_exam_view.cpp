@@ -3,6 +3,7 @@
 #include "app/ui/app_card.h"
 #include "app/ui/buttons.h"
 #include "app/ui/icons.h"
+#include "app/ui/page_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,11 +35,7 @@ TakeExamView::TakeExamView(Inputs inputs, QWidget* parent)
     column->setSpacing(12);
 
     auto* headingRow = new QHBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("Take Exam"), body);
-    QFont headingFont = heading->font();
-    headingFont.setPixelSize(32);
-    headingFont.setWeight(QFont::Bold);
-    heading->setFont(headingFont);
+    auto* heading = headingLabel(QStringLiteral("Take Exam"), 32, body);
     headingRow->addWidget(heading, 1);
     auto* close = new IconButton(glyphText(glyph::kClose), QStringLiteral("Exit"), body);
     close->setObjectName(QStringLiteral("examCloseButton"));
@@ -46,10 +43,10 @@ TakeExamView::TakeExamView(Inputs inputs, QWidget* parent)
     headingRow->addWidget(close);
     column->addLayout(headingRow);
 
-    auto* summary = new QLabel(QString::fromStdString(inputs_.exam.title) + QStringLiteral(" • ") +
-                                   QString::number(inputs_.exam.questions.size()) +
-                                   QStringLiteral(" questions"),
-                               body);
+    auto* summary = plainTextLabel(
+        QString::fromStdString(inputs_.exam.title) + QStringLiteral(" • ") +
+            QString::number(inputs_.exam.questions.size()) + QStringLiteral(" questions"),
+        body);
     summary->setObjectName(QStringLiteral("examSummary"));
     summary->setWordWrap(true);
     column->addWidget(summary);

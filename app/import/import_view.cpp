@@ -3,6 +3,7 @@
 #include "app/ui/app_card.h"
 #include "app/ui/buttons.h"
 #include "app/ui/icons.h"
+#include "app/ui/page_parts.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -19,12 +20,8 @@ ImportView::ImportView(Inputs inputs, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* heading = new QLabel(QStringLiteral("Import Questions"), body);
+    auto* heading = headingLabel(QStringLiteral("Import Questions"), 24, body);
     heading->setObjectName(QStringLiteral("importHeading"));
-    QFont headingFont = heading->font();
-    headingFont.setPixelSize(24); // Material's small headline
-    headingFont.setWeight(QFont::Bold);
-    heading->setFont(headingFont);
     column->addWidget(heading);
     column->addSpacing(10);
 
@@ -69,13 +66,7 @@ ImportView::ImportView(Inputs inputs, QWidget* parent)
     page->addWidget(card);
     page->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    // Let the page background show through.
-    content->setAutoFillBackground(false);
+    auto* scroll = transparentScrollArea(content, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

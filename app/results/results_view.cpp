@@ -5,6 +5,7 @@
 #include "app/ui/buttons.h"
 #include "app/ui/expandable_row.h"
 #include "app/ui/icons.h"
+#include "app/ui/page_parts.h"
 #include "app/ui/theme.h"
 
 #include <QFrame>
@@ -213,7 +214,7 @@ QString _resultQuestionCard(const ResultDetailCard& card) {
 }
 
 ResultsView::ResultsView(Inputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)), scroll_(new QScrollArea), list_(nullptr) {
+    : QWidget(parent), inputs_(std::move(inputs)), scroll_(nullptr), list_(nullptr) {
     setObjectName(QStringLiteral("resultsView"));
 
     auto* body = new QWidget;
@@ -223,12 +224,8 @@ ResultsView::ResultsView(Inputs inputs, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(24, 18, 16, 14);
-    auto* title = new QLabel(QStringLiteral("Saved Results"), body);
+    auto* title = headingLabel(QStringLiteral("Saved Results"), 22, body);
     title->setObjectName(QStringLiteral("resultsTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(22);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
     header->addWidget(title, 1);
     if (inputs_.canClear) {
         auto* clear = new TextButton(QStringLiteral("Clear"), body);
@@ -253,13 +250,8 @@ ResultsView::ResultsView(Inputs inputs, QWidget* parent)
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(0);
     list_->addStretch(1);
+    scroll_ = transparentScrollArea(listHolder);
     scroll_->setObjectName(QStringLiteral("resultsList"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setWidget(listHolder);
-    // The scroll area fills its widget with the window colour; the card shows through instead.
-    listHolder->setAutoFillBackground(false);
     column->addWidget(scroll_, 1);
 
     auto* card = new AppCard(body, QMargins(0, 0, 0, 8));

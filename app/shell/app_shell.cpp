@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <vector>
+
 namespace orvanta {
 
 namespace {
@@ -154,12 +157,12 @@ void AppShell::_snack(const QString& text) {
 }
 
 void AppShell::_loadResults() {
-    state_.results = resultStore_.load();
+    state_.resultsLoaded(resultStore_.load());
     rebuild();
 }
 
 bool AppShell::_saveResults() {
-    return resultStore_.save(state_.results);
+    return resultStore_.save(state_.results());
 }
 
 void AppShell::_loadLocalUsers() {
@@ -179,7 +182,7 @@ void AppShell::_signIn(const std::string& userId, const std::string& password) {
 
 void AppShell::_importExamText() {
     const ImportOutcome outcome =
-        importExamText(state_.exam, platform_.filePicker, [this](const std::string& notice) {
+        state_.importExam(platform_.filePicker, [this](const std::string& notice) {
             _snack(QString::fromStdString(notice));
         });
     if (outcome == ImportOutcome::Imported) {
@@ -190,7 +193,7 @@ void AppShell::_importExamText() {
 void AppShell::rebuild() {
     if (!state_.isSignedIn()) {
         showLogin();
-    } else if (state_.selectedPage == kTakeExamPage) {
+    } else if (state_.selectedPage() == Page::TakeExam) {
         showExamAlone();
     } else {
         showWorkspace();
@@ -225,8 +228,8 @@ void AppShell::showExamAlone() {
     retire(login_);
     if (examAlone_ == nullptr) {
         TakeExamView::Inputs inputs{
-            state_.exam,
-            state_.currentUser.value_or(""),
+            state_.exam(),
+            state_.currentUser().value_or(""),
             [this] {
                 state_.examExited();
                 rebuild();
@@ -246,21 +249,21 @@ void AppShell::showExamAlone() {
 void AppShell::showWorkspace() {
     retire(login_);
     retire(examAlone_);
-    header_->setTitle(QString::fromStdString(titleForPage(state_.selectedPage)));
+    header_->setTitle(QString::fromStdString(titleForPage(indexOf(state_.selectedPage()))));
     header_->setSubtitle(QString::fromStdString(state_.headerSubtitle()));
     updateRail();
-    if (page_ == nullptr || shownPage_ != state_.selectedPage) {
-        showPage(state_.selectedPage);
+    if (page_ == nullptr || shownPage_ != state_.selectedPage()) {
+        showPage(state_.selectedPage());
     }
     stack_->setCurrentWidget(workspace_);
 }
 
 // A page is made anew each time it is shown, so it starts from the data as it
 // is at that moment.
-void AppShell::showPage(int index) {
+void AppShell::showPage(Page page) {
     retire(page_);
-    page_ = createPage(index);
-    shownPage_ = index;
+    page_ = createPage(page);
+    shownPage_ = page;
     pageColumn_->addWidget(page_, 1);
 }
 
@@ -285,28 +288,49 @@ void AppShell::_createOneTimeLocalLogin() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const CreateLoginOutcome outcome = _localUsers.createLogin(
-        userId->text().toStdString(), password->text().toStdString(), state_.currentRole, arming_);
+    const CreateLoginOutcome outcome =
+        _localUsers.createLogin(userId->text().toStdString(), password->text().toStdString(),
+                                state_.currentRole(), arming_);
     _snack(QString::fromStdString(outcome.notice));
 }
 
-QWidget* AppShell::createPage(int index) {
-    switch (index) {
-    case kImportPage:
+QWidget* AppShell::createPage(Page page) {
+    switch (page) {
+    case Page::Import:
         return new ImportView(ImportView::Inputs{[this] { _importExamText(); }});
-    case kResultsPage:
-        return new ResultsView(
-            ResultsView::Inputs{state_.visibleResults(), state_.canClearResults(), [this] {
-                                    state_.clearResults();
-                                    showPage(kResultsPage);
-                                    _saveResults();
-                                }});
-    case kSettingsPage:
-        return new SettingsView(SettingsView::Inputs{state_.exam, [this] { rebuild(); },
+    case Page::Results:
+        return new ResultsView(ResultsView::Inputs{
+            state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); }});
+    case Page::Settings:
+        return new SettingsView(SettingsView::Inputs{ExamSettings::of(state_.exam()),
+                                                     [this](const ExamSettings& settings) {
+                                                         state_.changeExamSettings(settings);
+                                                         rebuild();
+                                                     },
                                                      [this] { _createOneTimeLocalLogin(); }});
-    default:
-        return emptyPage(QStringLiteral("builderPage"));
+    case Page::Builder:
+    case Page::TakeExam:
+        break;
     }
+    return emptyPage(QStringLiteral("builderPage"));
+}
+
+// Clearing takes one click; the notice that follows can undo it while it shows.
+void AppShell::clearResults() {
+    auto cleared = std::make_shared<std::vector<ResultRecord>>(state_.clearResults());
+    showPage(Page::Results);
+    _saveResults();
+    if (cleared->empty()) {
+        return;
+    }
+    notices_->post(QStringLiteral("Results cleared"),
+                   NoticeAction{QStringLiteral("Undo"), [this, cleared] {
+                                    state_.restoreResults(std::move(*cleared));
+                                    _saveResults();
+                                    if (shownPage_ == Page::Results) {
+                                        showPage(Page::Results);
+                                    }
+                                }});
 }
 
 void AppShell::selectDestination(int index) {
@@ -318,12 +342,12 @@ void AppShell::selectDestination(int index) {
 void AppShell::logout() {
     state_.logout();
     retire(page_);
-    shownPage_ = -1;
+    shownPage_.reset();
     rebuild();
 }
 
 void AppShell::updateRail() {
-    rail_->setSelectedIndex(state_.selectedPage);
+    rail_->setSelectedIndex(indexOf(state_.selectedPage()));
     rail_->setExtended(width() >= kExtendedRailMinWidth);
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 class QHBoxLayout;
@@ -66,8 +67,9 @@ private:
     void showLogin();
     void showWorkspace();
     void showExamAlone();
-    QWidget* createPage(int index);
-    void showPage(int index);
+    QWidget* createPage(Page page);
+    void showPage(Page page);
+    void clearResults();
     void selectDestination(int index);
     void logout();
     void updateRail();
@@ -87,7 +89,7 @@ private:
     HeaderBar* header_;
     QVBoxLayout* pageColumn_;
     QPointer<QWidget> page_;
-    int shownPage_ = -1;
+    std::optional<Page> shownPage_;
     QPointer<QWidget> examAlone_;
 };
 

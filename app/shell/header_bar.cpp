@@ -1,5 +1,7 @@
 #include "app/shell/header_bar.h"
 
+#include "app/ui/page_parts.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,7 +14,8 @@ constexpr int kSubtitleSize = 14;
 } // namespace
 
 HeaderBar::HeaderBar(const QString& title, const QString& subtitle, QWidget* parent)
-    : QWidget(parent), title_(new QLabel(title, this)), subtitle_(new QLabel(subtitle, this)) {
+    : QWidget(parent), title_(plainTextLabel(title, this)),
+      subtitle_(plainTextLabel(subtitle, this)) {
     setObjectName(QStringLiteral("headerBar"));
     title_->setObjectName(QStringLiteral("headerTitle"));
     subtitle_->setObjectName(QStringLiteral("headerSubtitle"));

@@ -8,6 +8,7 @@
 #include "app/ui/flow_layout.h"
 #include "app/ui/icons.h"
 #include "app/ui/keyboard_auto_scroll.h"
+#include "app/ui/page_parts.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
 
@@ -54,15 +55,7 @@ LoginScreen::LoginScreen(Inputs inputs, QWidget* parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("loginScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    // Narrow windows scroll down, never sideways: the intro panel gives way.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-
-    auto* content = new QWidget(scroll);
+    auto* content = new QWidget;
     page_ = new QHBoxLayout(content);
     page_->addWidget(buildIntroPanel(), 1);
 
@@ -73,9 +66,10 @@ LoginScreen::LoginScreen(Inputs inputs, QWidget* parent)
     column->addWidget(buildLoginCard());
     column->addStretch(1);
     page_->addWidget(cardColumn_);
-    scroll->setWidget(content);
-    // Let the page background show through.
-    content->setAutoFillBackground(false);
+    auto* scroll = transparentScrollArea(content, this);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    // Narrow windows scroll down, never sideways: the intro panel gives way.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -148,12 +142,8 @@ QWidget* LoginScreen::buildLoginCard() {
     column->addWidget(school, 0, Qt::AlignLeft);
     column->addSpacing(18);
 
-    auto* heading = new QLabel(QStringLiteral("Sign in"), body);
+    auto* heading = headingLabel(QStringLiteral("Sign in"), 34, body);
     heading->setObjectName(QStringLiteral("signInHeading"));
-    QFont headingFont = heading->font();
-    headingFont.setPixelSize(34);
-    headingFont.setWeight(QFont::Bold);
-    heading->setFont(headingFont);
     column->addWidget(heading);
     column->addSpacing(26);
 

@@ -1,13 +1,12 @@
 #include "app/shell/settings_view.h"
 
-#include "app/model/exam.h"
-#include "app/text/text_util.h"
 #include "app/theme/app_theme.h"
 #include "app/ui/app_card.h"
 #include "app/ui/buttons.h"
 #include "app/ui/drop_down.h"
 #include "app/ui/icons.h"
 #include "app/ui/keyboard_auto_scroll.h"
+#include "app/ui/page_parts.h"
 #include "app/ui/switch.h"
 #include "app/ui/text_field.h"
 
@@ -37,15 +36,6 @@ constexpr std::array<ThemeEntry, 4> kThemeEntries = {{
     {"Orange and Blue", kOrangeBlueThemeName},
 }};
 
-QLabel* boldLabel(const QString& text, int pixelSize, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Bold);
-    label->setFont(font);
-    return label;
-}
-
 TextField* field(const QString& label, const QString& text, const char* name, QWidget* parent) {
     auto* result = new TextField(label, parent);
     result->setObjectName(QString::fromLatin1(name));
@@ -57,18 +47,19 @@ TextField* field(const QString& label, const QString& text, const char* name, QW
 } // namespace
 
 SettingsView::SettingsView(Inputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)), selectedTheme_(appThemeName().value()) {
+    : QWidget(parent), inputs_(std::move(inputs)), settings_(inputs_.settings),
+      selectedTheme_(appThemeName().value()) {
     setObjectName(QStringLiteral("settingsView"));
-    Exam& exam = inputs_.exam;
+    const ExamSettings& exam = settings_;
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(boldLabel(QStringLiteral("Settings"), 24, body));
+    column->addWidget(headingLabel(QStringLiteral("Settings"), 24, body));
     column->addSpacing(16);
-    column->addWidget(boldLabel(QStringLiteral("Application Theme"), 16, body));
+    column->addWidget(headingLabel(QStringLiteral("Application Theme"), 16, body));
     column->addSpacing(8);
 
     theme_ = new DropDown(QStringLiteral("Theme"), body);
@@ -93,7 +84,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     column->addWidget(theme_);
     column->addSpacing(22);
 
-    column->addWidget(boldLabel(QStringLiteral("Local Login"), 16, body));
+    column->addWidget(headingLabel(QStringLiteral("Local Login"), 16, body));
     column->addSpacing(18);
     auto* create = new FilledButton(QStringLiteral("Create once-off local UserID/password"), body);
     create->setObjectName(QStringLiteral("createLoginButton"));
@@ -108,14 +99,14 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     column->addWidget(create, 0, Qt::AlignLeft);
     column->addSpacing(28);
 
-    column->addWidget(boldLabel(QStringLiteral("Exam Settings"), 16, body));
+    column->addWidget(headingLabel(QStringLiteral("Exam Settings"), 16, body));
     column->addSpacing(12);
 
     auto* description = field(QStringLiteral("Description"),
                               QString::fromStdString(exam.description), "descriptionField", body);
     connect(description, &TextField::textChanged, this, [this](const QString& text) {
-        inputs_.exam.description = text.toStdString();
-        examChanged();
+        settings_.description = text.toStdString();
+        settingsChanged();
     });
     column->addWidget(description);
     column->addSpacing(12);
@@ -124,8 +115,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
                             QString::number(exam.timeLimitMinutes), "timeLimitField", body);
     timeLimit->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(timeLimit, &TextField::textChanged, this, [this](const QString& text) {
-        inputs_.exam.timeLimitMinutes = text::parseWholeNumber(text.toStdString()).value_or(0);
-        examChanged();
+        settings_.timeLimitMinutes = timeLimitFromText(text.toStdString());
+        settingsChanged();
     });
     column->addWidget(timeLimit);
     column->addSpacing(12);
@@ -134,8 +125,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
                            QString::number(exam.passingScorePercent), "passingScoreField", body);
     passMark->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(passMark, &TextField::textChanged, this, [this](const QString& text) {
-        inputs_.exam.passingScorePercent = text::parseWholeNumber(text.toStdString()).value_or(70);
-        examChanged();
+        settings_.passingScorePercent = passingScoreFromText(text.toStdString());
+        settingsChanged();
     });
     column->addWidget(passMark);
     column->addSpacing(12);
@@ -143,8 +134,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     auto* range = field(QStringLiteral("Take Exam question range"),
                         QString::fromStdString(exam.questionRange), "questionRangeField", body);
     connect(range, &TextField::textChanged, this, [this](const QString& text) {
-        inputs_.exam.questionRange = text.toStdString();
-        examChanged();
+        settings_.questionRange = text.toStdString();
+        settingsChanged();
     });
     column->addWidget(range);
     auto* hint = new QLabel(QStringLiteral("Example: 1-50 or 1,3,5-10"), body);
@@ -153,34 +144,28 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     hint->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(hint);
 
-    const auto addSwitch = [&](const QString& text, const char* name, bool Exam::*member) {
+    const auto addSwitch = [&](const QString& text, const char* name, bool ExamSettings::*member) {
         auto* toggle = new Switch(text, body);
         toggle->setObjectName(QString::fromLatin1(name));
         connect(toggle, &QAbstractButton::clicked, this, [this, member](bool checked) {
-            inputs_.exam.*member = checked;
-            examChanged();
+            settings_.*member = checked;
+            settingsChanged();
         });
         column->addSpacing(6);
         column->addWidget(toggle);
         return toggle;
     };
     shuffleQuestions_ = addSwitch(QStringLiteral("Shuffle questions"), "shuffleQuestionsSwitch",
-                                  &Exam::shuffleQuestions);
-    shuffleChoices_ =
-        addSwitch(QStringLiteral("Shuffle choices"), "shuffleChoicesSwitch", &Exam::shuffleChoices);
+                                  &ExamSettings::shuffleQuestions);
+    shuffleChoices_ = addSwitch(QStringLiteral("Shuffle choices"), "shuffleChoicesSwitch",
+                                &ExamSettings::shuffleChoices);
     randomQuestions_ = addSwitch(QStringLiteral("Random questions on Take Exam"),
-                                 "randomQuestionsSwitch", &Exam::randomQuestions);
+                                 "randomQuestionsSwitch", &ExamSettings::randomQuestions);
     column->addStretch(1);
 
     // The card fills the page and its content scrolls inside it.
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea(body);
     scroll->setObjectName(QStringLiteral("settingsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(body);
-    // The scroll area fills its widget with the window colour; the card shows through instead.
-    body->setAutoFillBackground(false);
     auto* card = new AppCard(scroll, QMargins(24, 24, 24, 24));
     card->setObjectName(QStringLiteral("settingsCard"));
     auto* page = new QVBoxLayout(this);
@@ -191,15 +176,14 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
 }
 
 void SettingsView::rebuild() {
-    const Exam& exam = inputs_.exam;
-    shuffleQuestions_->setChecked(exam.shuffleQuestions);
-    shuffleChoices_->setChecked(exam.shuffleChoices);
-    randomQuestions_->setChecked(exam.randomQuestions);
+    shuffleQuestions_->setChecked(settings_.shuffleQuestions);
+    shuffleChoices_->setChecked(settings_.shuffleChoices);
+    randomQuestions_->setChecked(settings_.randomQuestions);
 }
 
-void SettingsView::examChanged() {
+void SettingsView::settingsChanged() {
     if (inputs_.onChanged) {
-        inputs_.onChanged();
+        inputs_.onChanged(settings_);
     }
     rebuild();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/exam_settings.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -10,7 +12,6 @@ namespace orvanta {
 class DropDown;
 class Switch;
 class TextField;
-struct Exam;
 
 // The Settings page: the application theme, creating a further login, and the
 // exam-wide settings. Every change takes effect at once.
@@ -19,22 +20,27 @@ class SettingsView final : public QWidget {
 
 public:
     struct Inputs {
-        Exam& exam;
-        std::function<void()> onChanged;
+        // The current exam's settings when the page opens.
+        ExamSettings settings;
+        // Every edit hands the host the whole new value.
+        std::function<void(const ExamSettings&)> onChanged;
         std::function<void()> onCreateLocalLogin;
     };
 
     explicit SettingsView(Inputs inputs, QWidget* parent = nullptr);
 
-    // Shows the exam's switches as they are now.
+    // Shows the switches as the settings are now.
     void rebuild();
+
+    const ExamSettings& settings() const { return settings_; }
 
     const std::string& selectedTheme() const { return selectedTheme_; }
 
 private:
-    void examChanged();
+    void settingsChanged();
 
     Inputs inputs_;
+    ExamSettings settings_;
     std::string selectedTheme_;
     DropDown* theme_ = nullptr;
     Switch* shuffleQuestions_ = nullptr;

@@ -3,77 +3,95 @@
 #include "app/accounts/user_table.h"
 
 #include <array>
+#include <iterator>
 
 namespace orvanta {
 
 std::string titleForPage(int index) {
-    static constexpr std::array<const char*, kShellPageCount> titles = {
+    static constexpr std::array<const char*, kPageCount> titles = {
         "Exam Builder", "Import Questions", "Take Exam", "Results", "Settings"};
-    if (index < 0 || index >= kShellPageCount) {
-        return "Orvanta";
-    }
-    return titles[static_cast<std::size_t>(index)];
+    const std::optional<Page> page = pageAt(index);
+    return page ? titles[static_cast<std::size_t>(indexOf(*page))] : "Orvanta";
 }
 
 void ShellState::signIn(const SignInOutcome& outcome) {
-    currentUser = outcome.userId;
-    currentRole = outcome.role;
-    selectedPage = outcome.startPage;
+    currentUser_ = outcome.userId;
+    currentRole_ = outcome.role;
+    selectedPage_ = outcome.startPage;
 }
 
 void ShellState::logout() {
-    currentUser.reset();
-    currentRole.reset();
+    currentUser_.reset();
+    currentRole_.reset();
 }
 
 bool ShellState::selectDestination(int index) {
-    if (index < 0 || index >= kShellPageCount) {
+    const std::optional<Page> page = pageAt(index);
+    if (!page) {
         return false;
     }
-    if (index == kBuilderPage && !RoleRights::of(currentRole).mayOpenBuilderFromRail) {
+    if (*page == Page::Builder && !RoleRights::of(currentRole_).mayOpenBuilderFromRail) {
         return false;
     }
-    selectedPage = index;
+    selectedPage_ = *page;
     return true;
 }
 
 std::string ShellState::headerSubtitle() const {
-    return exam.title + " • " + std::to_string(exam.questions.size()) +
-           " questions • Logged in as " + currentUser.value_or("");
+    return exam_.title + " • " + std::to_string(exam_.questions.size()) +
+           " questions • Logged in as " + currentUser_.value_or("");
 }
 
 bool ShellState::builderReadOnly() const {
-    return !RoleRights::of(currentRole).mayEditExam;
+    return !RoleRights::of(currentRole_).mayEditExam;
 }
 
 bool ShellState::canClearResults() const {
-    return RoleRights::of(currentRole).mayClearResults;
+    return RoleRights::of(currentRole_).mayClearResults;
 }
 
 std::vector<ResultRecord> ShellState::visibleResults() const {
-    if (RoleRights::of(currentRole).seesAllResults) {
-        return results;
+    if (RoleRights::of(currentRole_).seesAllResults) {
+        return results_;
     }
     std::vector<ResultRecord> own;
-    for (const ResultRecord& record : results) {
-        if (currentUser && record.username == *currentUser) {
+    for (const ResultRecord& record : results_) {
+        if (currentUser_ && record.username == *currentUser_) {
             own.push_back(record);
         }
     }
     return own;
 }
 
+void ShellState::changeExamSettings(const ExamSettings& settings) {
+    settings.applyTo(exam_);
+}
+
+ImportOutcome ShellState::importExam(FilePicker& picker,
+                                     const std::function<void(const std::string&)>& notify) {
+    return importExamText(exam_, picker, notify);
+}
+
+void ShellState::resultsLoaded(std::vector<ResultRecord> results) {
+    results_ = std::move(results);
+}
+
 void ShellState::examExited() {
-    selectedPage = RoleRights::of(currentRole).startPage;
+    selectedPage_ = RoleRights::of(currentRole_).startPage;
 }
 
 void ShellState::attemptFinished(ResultRecord record) {
-    results.insert(results.begin(), std::move(record));
-    selectedPage = kResultsPage;
+    results_.insert(results_.begin(), std::move(record));
+    selectedPage_ = Page::Results;
 }
 
-void ShellState::clearResults() {
-    results.clear();
+std::vector<ResultRecord> ShellState::clearResults() {
+    return std::exchange(results_, {});
+}
+
+void ShellState::restoreResults(std::vector<ResultRecord> cleared) {
+    results_.insert(results_.end(), std::make_move_iterator(cleared.begin()),
+                    std::make_move_iterator(cleared.end()));
 }
 
 } // namespace orvanta

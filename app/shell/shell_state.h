@@ -1,41 +1,41 @@
 #pragma once
 
+#include "app/accounts/page.h"
+#include "app/import/import_flow.h"
 #include "app/model/exam.h"
+#include "app/model/exam_settings.h"
 #include "app/model/result_record.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvanta {
 
+class FilePicker;
 struct SignInOutcome;
 
-// The pages of the shell, in rail order, the same for every role.
-enum ShellPage : int {
-    kBuilderPage = 0,
-    kImportPage = 1,
-    kTakeExamPage = 2,
-    kResultsPage = 3,
-    kSettingsPage = 4,
-};
-inline constexpr int kShellPageCount = 5;
-
-// The header title of a page; "Orvanta" for an index outside the pages.
+// The header title of a page index; "Orvanta" for an index outside the pages.
 std::string titleForPage(int index);
 
 // The working state of the application for the whole run: who is signed in,
 // the one current exam, every stored result (newest first) and the page shown.
-// The screens read it and change it only through these operations.
+// Screens read it; it changes only through these operations.
 class ShellState {
 public:
-    std::optional<std::string> currentUser;
-    std::optional<std::string> currentRole;
-    Exam exam;
-    std::vector<ResultRecord> results;
-    int selectedPage = kBuilderPage;
+    ShellState() = default;
+    // A run that starts with this exam and these stored results.
+    explicit ShellState(Exam exam, std::vector<ResultRecord> results = {})
+        : exam_(std::move(exam)), results_(std::move(results)) {}
 
-    bool isSignedIn() const { return currentUser.has_value(); }
+    const std::optional<std::string>& currentUser() const { return currentUser_; }
+    const std::optional<std::string>& currentRole() const { return currentRole_; }
+    const Exam& exam() const { return exam_; }
+    const std::vector<ResultRecord>& results() const { return results_; }
+    Page selectedPage() const { return selectedPage_; }
+    bool isSignedIn() const { return currentUser_.has_value(); }
 
     // A successful sign-in: the user, the role and the role's start page.
     void signIn(const SignInOutcome& outcome);
@@ -43,7 +43,7 @@ public:
     void logout();
 
     // A press on a rail destination; false when it changes nothing because the
-    // role may not open that page from the rail.
+    // index is no page or the role may not open that page from the rail.
     bool selectDestination(int index);
 
     // "<exam title> • <n> questions • Logged in as <user>".
@@ -55,12 +55,32 @@ public:
     // whose user name is exactly the signed-in user id, in stored order.
     std::vector<ResultRecord> visibleResults() const;
 
+    // The Settings page's edit of the exam-wide settings.
+    void changeExamSettings(const ExamSettings& settings);
+    // The import flow on the current exam: replaced or extended only when the
+    // outcome is Imported.
+    ImportOutcome importExam(FilePicker& picker,
+                             const std::function<void(const std::string&)>& notify);
+
+    // The stored results as read at start.
+    void resultsLoaded(std::vector<ResultRecord> results);
     // Leaving the exam page: back to the role's start page.
     void examExited();
     // A submitted attempt goes to the front of the results, and the results
     // page is shown. The caller stores the list.
     void attemptFinished(ResultRecord record);
-    void clearResults();
+    // Empties the results and hands back what was removed, for an undo.
+    std::vector<ResultRecord> clearResults();
+    // Undoes a clear: the removed records come back behind any finished since,
+    // so nothing is lost either way. The caller stores the list.
+    void restoreResults(std::vector<ResultRecord> cleared);
+
+private:
+    std::optional<std::string> currentUser_;
+    std::optional<std::string> currentRole_;
+    Exam exam_;
+    std::vector<ResultRecord> results_;
+    Page selectedPage_ = Page::Builder;
 };
 
 } // namespace orvanta

@@ -1,11 +1,14 @@
 #include "app/ui/notice_bar.h"
 
+#include "app/ui/buttons.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvanta {
 
@@ -17,7 +20,8 @@ constexpr int kMaxWidth = 640;
 } // namespace
 
 NoticeBar::NoticeBar(QWidget* window, std::chrono::milliseconds duration)
-    : QWidget(window), duration_(duration), label_(new QLabel(this)), timer_(new QTimer(this)) {
+    : QWidget(window), duration_(duration), label_(new QLabel(this)),
+      actionButton_(new TextButton(QString(), this)), timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("noticeBar"));
     setAttribute(Qt::WA_StyledBackground);
     label_->setObjectName(QStringLiteral("noticeText"));
@@ -25,7 +29,23 @@ NoticeBar::NoticeBar(QWidget* window, std::chrono::milliseconds duration)
     label_->setTextFormat(Qt::PlainText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
-    layout->addWidget(label_);
+    layout->addWidget(label_, 1);
+    actionButton_->setObjectName(QStringLiteral("noticeAction"));
+    actionButton_->hide();
+    layout->addWidget(actionButton_, 0, Qt::AlignVCenter);
+    connect(actionButton_, &QPushButton::clicked, this, [this] {
+        // The notice ends before the action runs, so a notice the action posts
+        // queues behind any waiting ones instead of replacing this one.
+        if (!currentAction_.run) {
+            return; // the notice showing now has no action
+        }
+        const NoticeAction action = std::exchange(currentAction_, {});
+        timer_->stop();
+        finishCurrent();
+        if (action.run) {
+            action.run();
+        }
+    });
 
     timer_->setSingleShot(true);
     timer_->setInterval(duration_);
@@ -39,8 +59,8 @@ NoticeBar::NoticeBar(QWidget* window, std::chrono::milliseconds duration)
     hide();
 }
 
-void NoticeBar::post(const QString& text) {
-    pending_.push_back(text);
+void NoticeBar::post(const QString& text, NoticeAction action) {
+    pending_.push_back(Notice{text, std::move(action)});
     if (!timer_->isActive()) {
         showNext();
     }
@@ -62,8 +82,12 @@ void NoticeBar::showNext() {
         hide();
         return;
     }
-    label_->setText(pending_.front());
+    Notice next = std::move(pending_.front());
     pending_.pop_front();
+    label_->setText(next.text);
+    currentAction_ = std::move(next.action);
+    actionButton_->setText(currentAction_.label);
+    actionButton_->setVisible(!currentAction_.label.isEmpty());
     timer_->start();
     placeInWindow();
     show();
@@ -72,6 +96,8 @@ void NoticeBar::showNext() {
 }
 
 void NoticeBar::finishCurrent() {
+    currentAction_ = {};
+    actionButton_->hide();
     const QString text = label_->text();
     emit noticeHidden(text);
     // A listener may have posted a notice, which then is already showing.

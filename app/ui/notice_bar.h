@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace orvanta {
@@ -14,15 +16,23 @@ namespace orvanta {
 // A notice shows for the toolkit's usual snack-bar time.
 inline constexpr std::chrono::milliseconds kNoticeDuration{4000};
 
-// A transient message bar along the bottom of its window, without any action.
-// Notices posted while one is showing wait their turn, in the order they came.
+// A button on a notice, such as "Undo". It can be pressed while its notice
+// shows; pressing it runs `run` once and ends the notice at once.
+struct NoticeAction {
+    QString label;
+    std::function<void()> run;
+};
+
+// A transient message bar along the bottom of its window, with an optional
+// action. Notices posted while one is showing wait their turn, in the order
+// they came.
 class NoticeBar final : public QWidget {
     Q_OBJECT
 
 public:
     explicit NoticeBar(QWidget* window, std::chrono::milliseconds duration = kNoticeDuration);
 
-    void post(const QString& text);
+    void post(const QString& text, NoticeAction action = {});
 
     // The text on screen; empty while the bar is hidden.
     QString currentText() const;
@@ -41,9 +51,16 @@ private:
     void finishCurrent();
     void placeInWindow();
 
+    struct Notice {
+        QString text;
+        NoticeAction action;
+    };
+
     std::chrono::milliseconds duration_;
-    std::deque<QString> pending_;
+    std::deque<Notice> pending_;
+    NoticeAction currentAction_;
     QLabel* label_;
+    QPushButton* actionButton_;
     QTimer* timer_;
 };
 

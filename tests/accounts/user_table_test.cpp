@@ -76,7 +76,7 @@ TEST_F(UserTableTest, OwnerSignsInWithTheConfiguredPasswordOnly) {
     EXPECT_TRUE(owner.signedIn);
     EXPECT_EQ(owner.userId, "Admin");
     EXPECT_EQ(owner.role, "owner");
-    EXPECT_EQ(owner.startPage, RoleRights::kBuilderPage);
+    EXPECT_EQ(owner.startPage, Page::Builder);
     EXPECT_EQ(owner.notice, "");
 
     for (const std::string& password :
@@ -131,7 +131,7 @@ TEST_F(UserTableTest, SignInLooksUpAsGivenThenTrimmedAndComparesPasswordsExactly
         if (c.signedIn) {
             EXPECT_EQ(outcome.userId, c.userId); // as passed, not trimmed
             EXPECT_EQ(outcome.role, c.role);
-            EXPECT_EQ(outcome.startPage, c.startPage);
+            EXPECT_EQ(indexOf(outcome.startPage), c.startPage);
             EXPECT_EQ(outcome.notice, "");
         } else {
             EXPECT_EQ(outcome.notice, "Invalid credentials");
@@ -408,7 +408,7 @@ TEST(RoleRights, FollowTheRole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role.value_or("(none)"));
         const RoleRights rights = RoleRights::of(c.role);
-        EXPECT_EQ(rights.startPage, c.startPage);
+        EXPECT_EQ(indexOf(rights.startPage), c.startPage);
         EXPECT_EQ(rights.mayOpenBuilderFromRail, c.rail);
         EXPECT_EQ(rights.mayEditExam, c.edit);
         EXPECT_EQ(rights.seesAllResults, c.all);

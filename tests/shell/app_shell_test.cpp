@@ -127,7 +127,8 @@ TEST_F(AppShellTest, SignInOpensTheStartPageOfTheRole) {
         EXPECT_FALSE(showing("loginScreen")) << c.user;
         EXPECT_TRUE(showing(c.page)) << c.user;
         EXPECT_EQ(headerTitle(), QString::fromLatin1(c.title));
-        EXPECT_EQ(shell->state().currentUser, QString::fromLatin1(c.user).trimmed().toStdString());
+        EXPECT_EQ(shell->state().currentUser(),
+                  QString::fromLatin1(c.user).trimmed().toStdString());
     }
 }
 
@@ -189,14 +190,45 @@ TEST_F(AppShellTest, ImportPageAddsQuestionsAndReportsEveryOutcome) {
     fake.filePicker.pickBytes("bank.csv", kBank);
     click("importFileButton");
     EXPECT_EQ(shell->notices()->pendingCount(), 1); // waits behind the first notice
-    EXPECT_EQ(shell->state().exam.questions.size(), 2u);
+    EXPECT_EQ(shell->state().exam().questions.size(), 2u);
 
     fake.filePicker.cancelNext();
     const int before = fake.filePicker.pickCount;
     click("importFileButton");
     EXPECT_EQ(fake.filePicker.pickCount, before + 1);
-    EXPECT_EQ(shell->state().exam.questions.size(), 2u);
+    EXPECT_EQ(shell->state().exam().questions.size(), 2u);
     EXPECT_EQ(shell->notices()->pendingCount(), 1); // a cancel adds no notice
+}
+
+// Titles and user ids come from files and users: they show exactly as written,
+// never as markup (rich text would also load the local file an <img> names).
+TEST_F(AppShellTest, TitlesFromFilesShowAsWrittenNotAsMarkup) {
+    const std::vector<std::string> titles = {
+        "a <b>b</b>", "x &lt; y", R"(<img src="/etc/hostname"> pic)", "<i>line</i><br>two"};
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title);
+        click("railDestination1");
+        fake.filePicker.pickBytes("quiz.exam",
+                                  R"({"title":)" + Json(title).dump() + R"(,"questions":[]})");
+        click("importFileButton");
+        const QString expected =
+            QString::fromStdString(title) + QStringLiteral(" • 0 questions • Logged in as tom");
+        auto* subtitle = find<QLabel>("headerSubtitle");
+        EXPECT_EQ(subtitle->text(), expected);
+        // Laid out as plain text, the label needs the room of every character.
+        EXPECT_GE(subtitle->sizeHint().width(),
+                  QFontMetrics(subtitle->font()).horizontalAdvance(expected));
+
+        click("railDestination2");
+        auto* summary = find<QLabel>("examSummary");
+        ASSERT_NE(summary, nullptr);
+        const QString line = QString::fromStdString(title) + QStringLiteral(" • 0 questions");
+        EXPECT_EQ(summary->text(), line);
+        EXPECT_EQ(summary->textFormat(), Qt::PlainText);
+        click("examExitButton");
+    }
 }
 
 TEST_F(AppShellTest, LogoutKeepsTheExamForTheNextUser) {
@@ -251,7 +283,7 @@ TEST_F(AppShellTest, ThemeSwitchRestylesWithoutTouchingTheSession) {
     settle();
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
               toQColor(themeColorScheme("pink").primary));
-    EXPECT_EQ(shell->state().currentUser, "ann");
+    EXPECT_EQ(shell->state().currentUser(), "ann");
     EXPECT_TRUE(showing("resultsView"));
     appThemeName().set("normal");
 }
@@ -260,8 +292,8 @@ TEST_F(AppShellTest, StoredResultsAreLoadedAtStart) {
     fake.preferences.setString("results",
                                R"([{"username":"ann","exam_title":"Quiz","score":1,"total":2}])");
     start();
-    ASSERT_EQ(shell->state().results.size(), 1u);
-    EXPECT_EQ(shell->state().results.front().examTitle, "Quiz");
+    ASSERT_EQ(shell->state().results().size(), 1u);
+    EXPECT_EQ(shell->state().results().front().examTitle, "Quiz");
 }
 
 TEST_F(AppShellTest, CreatedLoginsTakeTheirRoleFromTheCreator) {
@@ -285,10 +317,10 @@ TEST_F(AppShellTest, CreatedLoginsTakeTheirRoleFromTheCreator) {
         // The new login works at once and after a restart, with its password as typed.
         click("logoutButton");
         signIn(newUser, QStringLiteral("pw 1"));
-        EXPECT_EQ(shell->state().currentRole, c.role);
+        EXPECT_EQ(shell->state().currentRole(), c.role);
         start();
         signIn(newUser, QStringLiteral("pw 1"));
-        EXPECT_EQ(shell->state().currentUser, newUser.toStdString()) << c.creator;
+        EXPECT_EQ(shell->state().currentUser(), newUser.toStdString()) << c.creator;
     }
 }
 
@@ -328,8 +360,37 @@ TEST_F(AppShellTest, ResultsByRoleAndClearStoresTheEmptyList) {
     EXPECT_NE(find("resultRow2"), nullptr);
     click("clearResultsButton");
     EXPECT_EQ(find("resultRow0"), nullptr);
-    EXPECT_TRUE(shell->state().results.empty());
+    EXPECT_TRUE(shell->state().results().empty());
     EXPECT_EQ(fake.preferences.getString("results"), "[]");
+}
+
+TEST_F(AppShellTest, UndoAfterClearPutsTheExactListBackAndStoresIt) {
+    const std::string stored =
+        R"([{"username":"ann","exam_title":"First","score":3,"total":4,"details":"Q1 correct"},)"
+        R"({"username":"tom","exam_title":"Second","passed":true}])";
+    fake.preferences.setString("results", stored);
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    const std::vector<ResultRecord> before = shell->state().results();
+    ASSERT_EQ(before.size(), 2u);
+    click("railDestination3");
+    click("clearResultsButton");
+    EXPECT_EQ(fake.preferences.getString("results"), "[]");
+    EXPECT_EQ(notice(), "Results cleared");
+    auto* undo = find<QAbstractButton>("noticeAction");
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->isVisible());
+    EXPECT_EQ(undo->text(), "Undo");
+
+    click("noticeAction");
+    EXPECT_EQ(shell->state().results(), before);
+    EXPECT_NE(find("resultRow1"), nullptr);
+    // What is stored reads back as the same records.
+    ResultStore reread(fake.preferences);
+    EXPECT_EQ(reread.load(), before);
+    // The notice is gone, and with it the chance to undo twice.
+    EXPECT_EQ(notice(), "");
+    EXPECT_FALSE(undo->isVisible());
 }
 
 TEST_F(AppShellTest, BiometricSignInReplaysTheLastPasswordSignIn) {
@@ -360,7 +421,7 @@ TEST_F(AppShellTest, BiometricSignInReplaysTheLastPasswordSignIn) {
     click("biometricButton");
     EXPECT_TRUE(busyDuringPrompt);
     EXPECT_EQ(fake.biometrics.prompts, prompts + 1);
-    EXPECT_EQ(shell->state().currentUser, "ann");
+    EXPECT_EQ(shell->state().currentUser(), "ann");
     EXPECT_TRUE(showing("importView"));
 }
 
@@ -377,7 +438,7 @@ TEST_F(AppShellTest, AVerificationThatEndsAfterAPasswordSignInChangesNothing) {
         find<QAbstractButton>("loginButton")->click();
     };
     click("biometricButton");
-    EXPECT_EQ(shell->state().currentUser, "tom");
+    EXPECT_EQ(shell->state().currentUser(), "tom");
     EXPECT_TRUE(showing("builderPage"));
 }
 

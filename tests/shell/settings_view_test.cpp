@@ -1,4 +1,4 @@
-#include "app/model/exam.h"
+#include "app/model/exam_settings.h"
 #include "app/shell/settings_view.h"
 #include "app/theme/app_theme.h"
 #include "app/ui/drop_down.h"
@@ -16,7 +16,12 @@ class SettingsViewTest : public ::testing::Test {
 protected:
     SettingsView& make() {
         view = std::make_unique<SettingsView>(
-            SettingsView::Inputs{exam, [this] { ++changes; }, [this] { ++createRequests; }});
+            SettingsView::Inputs{exam,
+                                 [this](const ExamSettings& settings) {
+                                     reported = settings;
+                                     ++changes;
+                                 },
+                                 [this] { ++createRequests; }});
         view->resize(900, 900);
         view->show();
         return *view;
@@ -28,13 +33,15 @@ protected:
 
     void TearDown() override { appThemeName().set("normal"); }
 
-    Exam exam;
+    // What the host hands in, and the last value the page reported back.
+    ExamSettings exam;
+    ExamSettings reported;
     int changes = 0;
     int createRequests = 0;
     std::unique_ptr<SettingsView> view;
 };
 
-TEST_F(SettingsViewTest, FieldsStartFromTheExamAndWriteItAtOnce) {
+TEST_F(SettingsViewTest, FieldsStartFromTheSettingsAndReportEveryChange) {
     exam.description = "Mock";
     exam.timeLimitMinutes = 30;
     exam.passingScorePercent = 80;
@@ -47,17 +54,21 @@ TEST_F(SettingsViewTest, FieldsStartFromTheExamAndWriteItAtOnce) {
 
     QLineEdit* limit = edit("timeLimitField");
     limit->clear();
-    EXPECT_EQ(exam.timeLimitMinutes, 0);
+    EXPECT_EQ(reported.timeLimitMinutes, 0);
     QTest::keyClick(limit, Qt::Key_4);
-    EXPECT_EQ(exam.timeLimitMinutes, 4);
+    EXPECT_EQ(reported.timeLimitMinutes, 4);
     QTest::keyClick(limit, Qt::Key_5);
-    EXPECT_EQ(exam.timeLimitMinutes, 45);
+    EXPECT_EQ(reported.timeLimitMinutes, 45);
 
     QTest::keyClicks(edit("descriptionField"), " exam");
-    EXPECT_EQ(exam.description, "Mock exam");
+    EXPECT_EQ(reported.description, "Mock exam");
     edit("questionRangeField")->setText(QStringLiteral("oops"));
-    EXPECT_EQ(exam.questionRange, "oops"); // read when an attempt starts
+    EXPECT_EQ(reported.questionRange, "oops"); // read when an attempt starts
     EXPECT_GE(changes, 5);
+    // Each report carries the whole value, earlier edits included.
+    EXPECT_EQ(reported.timeLimitMinutes, 45);
+    EXPECT_EQ(reported.passingScorePercent, 80);
+    EXPECT_EQ(view->settings(), reported);
 }
 
 TEST_F(SettingsViewTest, NumbersThatDoNotReadFallBack) {
@@ -65,41 +76,41 @@ TEST_F(SettingsViewTest, NumbersThatDoNotReadFallBack) {
     const struct {
         const char* field;
         const char* text;
-        std::int64_t Exam::*member;
+        std::int64_t ExamSettings::*member;
         std::int64_t expected;
     } cases[] = {
-        {"timeLimitField", "", &Exam::timeLimitMinutes, 0},
-        {"timeLimitField", "abc", &Exam::timeLimitMinutes, 0},
-        {"timeLimitField", " -5 ", &Exam::timeLimitMinutes, -5},
-        {"timeLimitField", "1.5", &Exam::timeLimitMinutes, 0},
-        {"passingScoreField", "", &Exam::passingScorePercent, 70},
-        {"passingScoreField", "abc", &Exam::passingScorePercent, 70},
-        {"passingScoreField", "+150", &Exam::passingScorePercent, 150},
-        {"passingScoreField", "99999999999999999999", &Exam::passingScorePercent, 70},
+        {"timeLimitField", "", &ExamSettings::timeLimitMinutes, 0},
+        {"timeLimitField", "abc", &ExamSettings::timeLimitMinutes, 0},
+        {"timeLimitField", " -5 ", &ExamSettings::timeLimitMinutes, -5},
+        {"timeLimitField", "1.5", &ExamSettings::timeLimitMinutes, 0},
+        {"passingScoreField", "", &ExamSettings::passingScorePercent, 70},
+        {"passingScoreField", "abc", &ExamSettings::passingScorePercent, 70},
+        {"passingScoreField", "+150", &ExamSettings::passingScorePercent, 150},
+        {"passingScoreField", "99999999999999999999", &ExamSettings::passingScorePercent, 70},
     };
     for (const auto& c : cases) {
         edit(c.field)->setText(QStringLiteral("1"));
         edit(c.field)->setText(QString::fromLatin1(c.text));
-        EXPECT_EQ(exam.*(c.member), c.expected) << c.field << " '" << c.text << "'";
+        EXPECT_EQ(reported.*(c.member), c.expected) << c.field << " '" << c.text << "'";
     }
 }
 
-TEST_F(SettingsViewTest, SwitchesFollowAndSetTheExam) {
+TEST_F(SettingsViewTest, SwitchesFollowAndReportTheSettings) {
     exam.shuffleChoices = true;
     make();
     const struct {
         const char* name;
-        bool Exam::*member;
-    } switches[] = {{"shuffleQuestionsSwitch", &Exam::shuffleQuestions},
-                    {"shuffleChoicesSwitch", &Exam::shuffleChoices},
-                    {"randomQuestionsSwitch", &Exam::randomQuestions}};
+        bool ExamSettings::*member;
+    } switches[] = {{"shuffleQuestionsSwitch", &ExamSettings::shuffleQuestions},
+                    {"shuffleChoicesSwitch", &ExamSettings::shuffleChoices},
+                    {"randomQuestionsSwitch", &ExamSettings::randomQuestions}};
     for (const auto& s : switches) {
         auto* toggle = find<Switch>(s.name);
         EXPECT_EQ(toggle->isChecked(), exam.*(s.member)) << s.name;
-        const bool before = exam.*(s.member);
+        const bool before = view->settings().*(s.member);
         const int changesBefore = changes;
         QTest::mouseClick(toggle, Qt::LeftButton);
-        EXPECT_EQ(exam.*(s.member), !before) << s.name;
+        EXPECT_EQ(reported.*(s.member), !before) << s.name;
         EXPECT_EQ(toggle->isChecked(), !before);
         EXPECT_EQ(changes, changesBefore + 1);
     }

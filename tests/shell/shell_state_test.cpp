@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace orvanta {
 namespace {
 
@@ -44,29 +48,32 @@ TEST(ShellStateTest, RailRulesByRole) {
     for (const Case& c : cases) {
         ShellState state;
         state.signIn(signedInAs("u", c.role));
-        ASSERT_TRUE(state.selectDestination(kResultsPage));
-        EXPECT_EQ(state.selectDestination(kBuilderPage), c.opensBuilder) << c.role.value_or("none");
-        EXPECT_EQ(state.selectedPage, c.opensBuilder ? kBuilderPage : kResultsPage);
+        ASSERT_TRUE(state.selectDestination(indexOf(Page::Results)));
+        EXPECT_EQ(state.selectDestination(indexOf(Page::Builder)), c.opensBuilder)
+            << c.role.value_or("none");
+        EXPECT_EQ(state.selectedPage(), c.opensBuilder ? Page::Builder : Page::Results);
     }
     ShellState state;
     state.signIn(signedInAs("u", "admin"));
-    EXPECT_FALSE(state.selectDestination(kShellPageCount));
-    EXPECT_EQ(state.selectedPage, kBuilderPage);
+    EXPECT_FALSE(state.selectDestination(kPageCount));
+    EXPECT_EQ(state.selectedPage(), Page::Builder);
 }
 
 TEST(ShellStateTest, HeaderSubtitleNamesExamCountAndUser) {
-    ShellState state;
+    ShellState fresh;
+    fresh.signIn(signedInAs("ann", "student"));
+    EXPECT_EQ(fresh.headerSubtitle(), "Untitled Exam • 0 questions • Logged in as ann");
+    Exam exam;
+    exam.title = "Networking Basics";
+    exam.questions.resize(42);
+    ShellState state(exam);
     state.signIn(signedInAs("ann", "student"));
-    EXPECT_EQ(state.headerSubtitle(), "Untitled Exam • 0 questions • Logged in as ann");
-    state.exam.title = "Networking Basics";
-    state.exam.questions.resize(42);
     EXPECT_EQ(state.headerSubtitle(), "Networking Basics • 42 questions • Logged in as ann");
 }
 
 TEST(ShellStateTest, StudentsSeeOnlyTheirOwnRecordsByExactName) {
-    ShellState state;
-    state.results = {recordOf("ann", "a1"), recordOf("Ann", "A"), recordOf("bob", "b"),
-                     recordOf("ann", "a2")};
+    ShellState state(Exam{}, {recordOf("ann", "a1"), recordOf("Ann", "A"), recordOf("bob", "b"),
+                              recordOf("ann", "a2")});
     state.signIn(signedInAs("ann", "student"));
     std::vector<std::string> titles;
     for (const ResultRecord& record : state.visibleResults()) {
@@ -84,43 +91,98 @@ TEST(ShellStateTest, StudentsSeeOnlyTheirOwnRecordsByExactName) {
 
 TEST(ShellStateTest, ExamExitReturnsToTheRoleStartPage) {
     for (const auto& [role, page] :
-         std::vector<std::pair<std::string, int>>{{"owner", kBuilderPage},
-                                                  {"admin", kBuilderPage},
-                                                  {"student", kImportPage},
-                                                  {"teacher", kImportPage}}) {
+         std::vector<std::pair<std::string, Page>>{{"owner", Page::Builder},
+                                                   {"admin", Page::Builder},
+                                                   {"student", Page::Import},
+                                                   {"teacher", Page::Import}}) {
         ShellState state;
         state.signIn(signedInAs("u", role));
-        ASSERT_TRUE(state.selectDestination(kTakeExamPage));
+        ASSERT_TRUE(state.selectDestination(indexOf(Page::TakeExam)));
         state.examExited();
-        EXPECT_EQ(state.selectedPage, page) << role;
+        EXPECT_EQ(state.selectedPage(), page) << role;
     }
 }
 
 TEST(ShellStateTest, FinishedAttemptGoesFirstAndShowsResults) {
-    ShellState state;
-    state.results = {recordOf("ann", "older")};
+    ShellState state(Exam{}, {recordOf("ann", "older")});
     state.signIn(signedInAs("ann", "student"));
-    state.selectDestination(kTakeExamPage);
+    state.selectDestination(indexOf(Page::TakeExam));
     state.attemptFinished(recordOf("ann", "newest"));
-    ASSERT_EQ(state.results.size(), 2u);
-    EXPECT_EQ(state.results.front().examTitle, "newest");
-    EXPECT_EQ(state.selectedPage, kResultsPage);
+    ASSERT_EQ(state.results().size(), 2u);
+    EXPECT_EQ(state.results().front().examTitle, "newest");
+    EXPECT_EQ(state.selectedPage(), Page::Results);
 }
 
 TEST(ShellStateTest, LogoutKeepsExamResultsAndPage) {
-    ShellState state;
+    Exam exam;
+    exam.title = "Kept";
+    ShellState state(exam, {recordOf("x", "r")});
     state.signIn(signedInAs("Admin", "owner"));
-    state.exam.title = "Kept";
-    state.results = {recordOf("x", "r")};
-    state.selectDestination(kSettingsPage);
+    state.selectDestination(indexOf(Page::Settings));
     state.logout();
     EXPECT_FALSE(state.isSignedIn());
-    EXPECT_FALSE(state.currentRole.has_value());
-    EXPECT_EQ(state.exam.title, "Kept");
-    EXPECT_EQ(state.results.size(), 1u);
-    EXPECT_EQ(state.selectedPage, kSettingsPage);
+    EXPECT_FALSE(state.currentRole().has_value());
+    EXPECT_EQ(state.exam().title, "Kept");
+    EXPECT_EQ(state.results().size(), 1u);
+    EXPECT_EQ(state.selectedPage(), Page::Settings);
     state.signIn(signedInAs("bob", "student"));
-    EXPECT_EQ(state.selectedPage, kImportPage);
+    EXPECT_EQ(state.selectedPage(), Page::Import);
+}
+
+TEST(ShellStateTest, SettingsChangeTheExamButNotItsTitleOrQuestions) {
+    Exam exam;
+    exam.title = "Networking Basics";
+    exam.questions.resize(3);
+    ShellState state(exam);
+    ExamSettings settings = ExamSettings::of(state.exam());
+    settings.description = "Week 3";
+    settings.timeLimitMinutes = 45;
+    settings.passingScorePercent = 80;
+    settings.questionRange = "1-2";
+    settings.shuffleQuestions = true;
+    settings.randomQuestions = true;
+    state.changeExamSettings(settings);
+    EXPECT_EQ(ExamSettings::of(state.exam()), settings);
+    EXPECT_EQ(state.exam().title, "Networking Basics");
+    EXPECT_EQ(state.exam().questions.size(), 3u);
+    EXPECT_FALSE(state.exam().shuffleChoices);
+}
+
+TEST(ShellStateTest, NumberFieldsReadWholeNumbersWithTheirOwnFallbacks) {
+    struct Case {
+        std::string text;
+        std::int64_t timeLimit;
+        std::int64_t passMark;
+    };
+    const std::vector<Case> cases = {
+        {"45", 45, 45}, {" -5 ", -5, -5}, {"+120", 120, 120}, {"", 0, 70},
+        {"abc", 0, 70}, {"4.5", 0, 70},   {"150", 150, 150},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(timeLimitFromText(c.text), c.timeLimit) << c.text;
+        EXPECT_EQ(passingScoreFromText(c.text), c.passMark) << c.text;
+    }
+}
+
+TEST(ShellStateTest, UndoingAClearBringsBackTheExactListBehindNewerRecords) {
+    ShellState state(Exam{}, {recordOf("ann", "a"), recordOf("bob", "b"), recordOf("ann", "c")});
+    state.signIn(signedInAs("Admin", "owner"));
+    const std::vector<ResultRecord> before = state.results();
+    std::vector<ResultRecord> cleared = state.clearResults();
+    EXPECT_TRUE(state.results().empty());
+    EXPECT_EQ(cleared, before);
+
+    state.restoreResults(cleared);
+    EXPECT_EQ(state.results(), before);
+
+    // A record finished after the clear stays, newest first, in front of those restored.
+    cleared = state.clearResults();
+    state.attemptFinished(recordOf("ann", "new"));
+    state.restoreResults(std::move(cleared));
+    ASSERT_EQ(state.results().size(), 4u);
+    EXPECT_EQ(state.results().front().examTitle, "new");
+    EXPECT_EQ(std::vector<ResultRecord>(state.results().begin() + 1, state.results().end()),
+              before);
 }
 
 } // namespace

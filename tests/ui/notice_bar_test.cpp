@@ -1,5 +1,6 @@
 #include "app/ui/notice_bar.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,6 +131,43 @@ TEST_F(NoticeBarTest, SitsAtTheBottomAboveThePageAndFollowsTheWindow) {
     EXPECT_TRUE(window.rect().contains(bar.geometry()));
     EXPECT_GT(bar.geometry().bottom(), 400 - 40);
     EXPECT_NEAR(bar.geometry().center().x(), 250, 1);
+}
+
+TEST_F(NoticeBarTest, AnActionRunsOnceEndsItsNoticeAndGoesWithIt) {
+    NoticeBar bar(&window, 5s);
+    record(bar);
+    int undone = 0;
+    bar.post("Results cleared", NoticeAction{"Undo", [&] {
+                                                 ++undone;
+                                                 bar.post("Restored");
+                                             }});
+    bar.post("Later");
+    auto* action = bar.findChild<QAbstractButton*>("noticeAction");
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isVisible());
+    EXPECT_EQ(action->text(), "Undo");
+
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_EQ(undone, 1);
+    // The waiting notice comes next, then the one the action posted; neither
+    // offers the action.
+    EXPECT_EQ(bar.currentText(), "Later");
+    EXPECT_FALSE(action->isVisible());
+    action->click();
+    EXPECT_EQ(undone, 1);
+    EXPECT_EQ(log, QStringList({"show Results cleared", "hide Results cleared", "show Later"}));
+    EXPECT_EQ(bar.pendingCount(), 1);
+}
+
+TEST_F(NoticeBarTest, AnActionIsOfferedOnlyWhileItsNoticeShows) {
+    NoticeBar bar(&window, 30ms);
+    int undone = 0;
+    bar.post("Results cleared", NoticeAction{"Undo", [&] { ++undone; }});
+    auto* action = bar.findChild<QAbstractButton*>("noticeAction");
+    ASSERT_TRUE(waitUntilIdle(bar));
+    EXPECT_FALSE(action->isVisible());
+    action->click();
+    EXPECT_EQ(undone, 0);
 }
 
 } // namespace
