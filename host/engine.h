@@ -18,9 +18,6 @@ class ViewController;
 // folder "data" beside the program, and the arguments for the application.
 struct EngineProject {
     std::filesystem::path assetsPath;
-    // Kept for the layout of the data folder; this engine needs no ICU data, so
-    // the file may be missing.
-    std::filesystem::path icuDataPath;
     std::filesystem::path appLibraryPath;
     std::vector<std::string> entrypointArguments;
 

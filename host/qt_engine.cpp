@@ -20,7 +20,6 @@ namespace orvanta {
 EngineProject EngineProject::forDataFolder(const std::filesystem::path& dataFolder) {
     EngineProject project;
     project.assetsPath = dataFolder / "app_assets";
-    project.icuDataPath = dataFolder / "icudtl.dat";
     project.appLibraryPath = dataFolder / "app.so";
     return project;
 }

@@ -8,10 +8,10 @@ packages=(
   # build tools
   g++ cmake ninja-build pkg-config
   # core libraries
-  nlohmann-json3-dev libpcre2-dev libutf8proc-dev libsodium-dev libsimdjson-dev
+  nlohmann-json3-dev libpcre2-dev libutf8proc-dev libsodium-dev
   # user interface
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
-  qtkeychain-qt6-dev libgl-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
+  qtkeychain-qt6-dev libgl-dev
   fonts-roboto-unhinted fonts-materialdesignicons-webfont
   # a virtual screen for machines without a display
   xvfb xauth

@@ -3,17 +3,15 @@
 #include "app/import/importer.h"
 #include "app/model/detail_entry.h"
 #include "app/model/result_store.h"
-#include "app/platform/biometric_verifier.h"
-#include "app/platform/credential_store.h"
-#include "app/platform/file_picker.h"
-#include "app/platform/file_saver.h"
 #include "app/platform/json_file_preferences_store.h"
 #include "app/platform/platform.h"
+#include "app/platform/unsupported_biometric_verifier.h"
 #include "app/shell/app_shell.h"
 #include "app/ui/expandable_row.h"
 #include "app/ui/fonts.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
+#include "tests/support/fake_platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,59 +29,6 @@ namespace {
 
 using namespace orvanta;
 
-class SessionCredentials final : public CredentialStore {
-public:
-    std::optional<std::string> readSecret(std::string_view name) override {
-        const auto it = secrets_.find(std::string(name));
-        return it == secrets_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    bool writeSecret(std::string_view name, std::string_view secret) override {
-        secrets_[std::string(name)] = std::string(secret);
-        return true;
-    }
-    bool deleteSecret(std::string_view name) override {
-        secrets_.erase(std::string(name));
-        return true;
-    }
-
-private:
-    std::map<std::string, std::string> secrets_;
-};
-
-class NoBiometrics final : public BiometricVerifier {
-public:
-    bool isDeviceSupported() override { return false; }
-    bool canCheckBiometrics() override { return false; }
-    bool authenticate(std::string_view, const VerificationOptions&) override { return false; }
-};
-
-class NoSaving final : public FileSaver {
-public:
-    SavedFile save(std::span<const std::uint8_t>, std::string_view, std::string_view) override {
-        return {false, "not in screenshots"};
-    }
-};
-
-// Always "picks" the sample bank.
-class SamplePicker final : public FilePicker {
-public:
-    explicit SamplePicker(QString path) : path_(std::move(path)) {}
-    std::optional<PickedFile> pickFile(const std::vector<std::string>&) override {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return std::nullopt;
-        }
-        const QByteArray bytes = file.readAll();
-        PickedFile picked;
-        picked.name = QFileInfo(path_).fileName().toStdString();
-        picked.bytes.emplace(bytes.begin(), bytes.end());
-        return picked;
-    }
-
-private:
-    QString path_;
-};
-
 template <typename T> T* child(QWidget& root, const char* name) {
     T* found = root.findChild<T*>(QString::fromLatin1(name));
     if (found == nullptr) {
@@ -98,14 +43,15 @@ void settle(int ms = 50) {
     QApplication::processEvents();
 }
 
+std::string readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
 // Stored attempts at the sample bank by a few candidates, the newest first.
 std::vector<ResultRecord> sampleResults(const QString& bankPath) {
-    QFile file(bankPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
     const std::vector<Question> questions =
-        std::get<std::vector<Question>>(Importer::parse(file.readAll().toStdString(), "txt"));
+        std::get<std::vector<Question>>(Importer::parse(readFile(bankPath), "txt"));
     const struct {
         const char* user;
         int wrongEvery;
@@ -168,6 +114,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     loadBundledFonts(QString::fromLocal8Bit(argv[2]));
     const QPixmap logo(QString::fromLocal8Bit(argv[3]));
+    const QString bankPath = QString::fromLocal8Bit(argv[4]);
     applyTheme(app, "normal");
 
     bool ok = true;
@@ -175,11 +122,12 @@ int main(int argc, char** argv) {
         QTemporaryDir data;
         JsonFilePreferencesStore preferences(std::filesystem::path(data.path().toStdString()) /
                                              "preferences.json");
-        SessionCredentials credentials;
-        NoBiometrics biometrics;
-        SamplePicker picker(QString::fromLocal8Bit(argv[4]));
-        NoSaving saver;
-        ResultStore(preferences).save(sampleResults(QString::fromLocal8Bit(argv[4])));
+        FakeCredentialStore credentials;
+        UnsupportedBiometricVerifier biometrics;
+        FakeFilePicker picker;
+        picker.pickBytes(QFileInfo(bankPath).fileName().toStdString(), readFile(bankPath));
+        FakeFileSaver saver;
+        ResultStore(preferences).save(sampleResults(bankPath));
         Platform platform{preferences, credentials, biometrics, picker, saver, [] {}};
 
         AppShell shell(AppShell::Inputs{platform, "screenshot-pw1", std::string(30, 'k'), logo});

@@ -12,6 +12,7 @@
 #include "app/platform/platform.h"
 #include "app/platform/plugin_registrar.h"
 #include "app/platform/qt_file_picker.h"
+#include "app/platform/unsupported_biometric_verifier.h"
 #include "app/platform/window_manager.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/mobile_exam_shell.h"
@@ -39,13 +40,6 @@ namespace {
 
 // Stand-ins for plug-ins that did not register, so the screens can rely on
 // every facility being there.
-class NoBiometrics final : public BiometricVerifier {
-public:
-    bool isDeviceSupported() override { return false; }
-    bool canCheckBiometrics() override { return false; }
-    bool authenticate(std::string_view, const VerificationOptions&) override { return false; }
-};
-
 class NoFileSaver final : public FileSaver {
 public:
     SavedFile save(std::span<const std::uint8_t>, std::string_view, std::string_view) override {
@@ -86,13 +80,12 @@ Services* registerFacilities(EngineBinding& binding) {
             throw std::runtime_error("the biometric plug-in is not registered");
         }
     });
-    registerFacility("the application paths", [] { (void)dataDirectory(); });
     registerFacility("the preferences store", [&] {
         services->preferences =
             std::make_unique<JsonFilePreferencesStore>(JsonFilePreferencesStore::defaultFile());
     });
     if (!services->biometrics) {
-        services->biometrics = std::make_shared<NoBiometrics>();
+        services->biometrics = std::make_shared<UnsupportedBiometricVerifier>();
     }
     if (!services->filePicker) {
         services->filePicker = std::make_unique<QtFilePicker>(nullptr);
