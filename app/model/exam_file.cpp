@@ -60,6 +60,10 @@ std::size_t estimatedFileSize(const Exam& exam) {
 
 std::string examFileBytes(Exam& exam) {
     embedImagesIntoExam(exam);
+    return examDocumentText(exam);
+}
+
+std::string examDocumentText(const Exam& exam) {
     std::string out;
     out.reserve(estimatedFileSize(exam));
     JsonTextSink sink(out, 0);
@@ -68,6 +72,8 @@ std::string examFileBytes(Exam& exam) {
     return out;
 }
 
-Exam parseExamDocument(std::string_view text) { return Exam::fromJson(parseJson(text)); }
+Exam parseExamDocument(std::string_view text) {
+    return Exam::fromJson(parseJson(text));
+}
 
 } // namespace orvanta

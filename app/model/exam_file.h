@@ -14,6 +14,9 @@ std::string examFileName(std::string_view title);
 // first (in memory too), then the document as two-space JSON, UTF-8 without BOM.
 std::string examFileBytes(Exam& exam);
 
+// The exam as it is, as a two-space JSON document; picture paths stay paths.
+std::string examDocumentText(const Exam& exam);
+
 // Reads a JSON exam document. Throws JsonParseError or FormatError.
 Exam parseExamDocument(std::string_view text);
 
