@@ -7,6 +7,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,19 +36,79 @@ void syncFolder([[maybe_unused]] const std::filesystem::path& folder) {
 #endif
 }
 
+// The file for the new content, readable by its owner only (on Windows the
+// per-user folder's access list already keeps others out).
+std::FILE* openPrivate(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wb"); // wide names reach any user folder
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return nullptr;
+    }
+    // A leftover temporary file keeps the mode it was created with.
+    ::fchmod(fd, 0600);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        ::close(fd);
+    }
+    return file;
+#endif
+}
+
+bool ownedByUs([[maybe_unused]] const std::filesystem::path& path) {
+#ifdef _WIN32
+    return true;
+#else
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid();
+#endif
+}
+
 } // namespace
+
+bool createPrivateFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) {
+        return true;
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder) {
+        std::filesystem::create_directories(folder.parent_path(), ec);
+    }
+    std::filesystem::create_directory(folder, ec);
+    if (ec) {
+        return std::filesystem::is_directory(folder, ec);
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    return true;
+}
+
+void makePrivate(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A data folder set to a shared place such as /tmp (sticky) is left alone,
+    // and so is anything another user owns.
+    if (!fs::is_directory(folder, ec) || !ownedByUs(folder) ||
+        (fs::status(folder, ec).permissions() & fs::perms::sticky_bit) != fs::perms::none) {
+        return;
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec) && !entry.is_symlink(ec) && ownedByUs(entry.path())) {
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::replace, ec);
+        }
+    }
+}
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::error_code ec;
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::filesystem::create_directories(folder, ec);
+    createPrivateFolder(folder);
     auto temp = path;
     temp += ".tmp";
-#ifdef _WIN32
-    std::FILE* file = _wfopen(temp.c_str(), L"wb"); // wide names reach any user folder
-#else
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-#endif
+    std::FILE* file = openPrivate(temp);
     if (file == nullptr) {
         return false;
     }

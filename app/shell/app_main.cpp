@@ -1,6 +1,7 @@
 // The application library's entry: what the engine runs once the host's window
 // and plug-ins are ready.
 #include "app/accounts/app_config.h"
+#include "app/platform/atomic_file.h"
 #include "app/platform/biometric_verifier.h"
 #include "app/platform/data_locations.h"
 #include "app/platform/engine_binding.h"
@@ -81,6 +82,8 @@ Services* registerFacilities(EngineBinding& binding) {
         }
     });
     registerFacility("the preferences store", [&] {
+        // Results and logins are nobody else's business on a shared computer.
+        makePrivate(dataDirectory());
         services->preferences =
             std::make_unique<JsonFilePreferencesStore>(JsonFilePreferencesStore::defaultFile());
     });
