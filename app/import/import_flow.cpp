@@ -73,7 +73,8 @@ std::optional<std::string> readContent(PickedFile& file) {
 } // namespace
 
 ImportOutcome importExamText(Exam& exam, FilePicker& picker,
-                             const std::function<void(const std::string&)>& notify) {
+                             const std::function<void(const std::string&)>& notify,
+                             std::optional<Exam>* replaced) {
     ImportOutcome outcome = ImportOutcome::Failed;
     std::string notice;
     try {
@@ -92,7 +93,11 @@ ImportOutcome importExamText(Exam& exam, FilePicker& picker,
             notice = kNoContentNotice;
         } else {
             std::string decoded;
-            mergeImport(exam, Importer::parse(importedText(*content, decoded), extension));
+            std::optional<Exam> previous =
+                mergeImport(exam, Importer::parse(importedText(*content, decoded), extension));
+            if (replaced != nullptr) {
+                *replaced = std::move(previous);
+            }
             outcome = ImportOutcome::Imported;
             notice = "Imported " + name;
         }

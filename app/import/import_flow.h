@@ -4,6 +4,7 @@
 #include "app/platform/file_picker.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace orvanta {
@@ -19,8 +20,10 @@ enum class ImportOutcome {
 // document replaces it, a text bank's questions are appended; either way all
 // questions are then numbered 1..n. Every outcome except a cancel is reported
 // through `notify`. `exam` changes only when the outcome is Imported, and then
-// in one step, so a failure leaves it exactly as it was.
+// in one step, so a failure leaves it exactly as it was. When `replaced` is
+// given, it receives the exam an imported document replaced.
 ImportOutcome importExamText(Exam& exam, FilePicker& picker,
-                             const std::function<void(const std::string&)>& notify);
+                             const std::function<void(const std::string&)>& notify,
+                             std::optional<Exam>* replaced = nullptr);
 
 } // namespace orvanta

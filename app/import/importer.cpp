@@ -6,6 +6,8 @@
 #include "app/model/exam_file.h"
 #include "app/text/text_util.h"
 
+#include <utility>
+
 namespace orvanta {
 
 ImportResult Importer::parse(std::string_view content, std::string_view extension) {
@@ -42,11 +44,10 @@ std::string_view importedText(std::string_view bytes, std::string& storage) {
     return decoded;
 }
 
-void mergeImport(Exam& exam, ImportResult&& result) {
+std::optional<Exam> mergeImport(Exam& exam, ImportResult&& result) {
     if (auto* imported = std::get_if<Exam>(&result)) {
         renumberQuestionsSequentially(imported->questions);
-        exam = std::move(*imported);
-        return;
+        return std::exchange(exam, std::move(*imported));
     }
     auto& added = std::get<std::vector<Question>>(result);
     std::vector<Question> questions;
@@ -56,6 +57,7 @@ void mergeImport(Exam& exam, ImportResult&& result) {
                      std::make_move_iterator(added.end()));
     renumberQuestionsSequentially(questions);
     exam.questions = std::move(questions);
+    return std::nullopt;
 }
 
 } // namespace orvanta

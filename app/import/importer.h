@@ -3,6 +3,7 @@
 #include "app/model/exam.h"
 #include "app/model/question.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,7 +40,8 @@ std::string_view importedText(std::string_view bytes, std::string& storage);
 
 // Merges an import into `exam`: a document replaces it, questions are appended;
 // then all questions are numbered 1..n. The merged exam is built aside and
-// handed over with moves only, so it cannot fail half-way.
-void mergeImport(Exam& exam, ImportResult&& result);
+// handed over with moves only, so it cannot fail half-way. Gives back the exam
+// a document replaced, so that the replacement can be undone.
+std::optional<Exam> mergeImport(Exam& exam, ImportResult&& result);
 
 } // namespace orvanta

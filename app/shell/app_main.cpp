@@ -1,6 +1,7 @@
 // The application library's entry: what the engine runs once the host's window
 // and plug-ins are ready.
 #include "app/accounts/app_config.h"
+#include "app/model/exam_draft_store.h"
 #include "app/platform/atomic_file.h"
 #include "app/platform/biometric_verifier.h"
 #include "app/platform/data_locations.h"
@@ -55,6 +56,7 @@ struct Services {
     std::shared_ptr<WindowManager> windowManager;
     std::unique_ptr<QtFilePicker> filePicker;
     std::unique_ptr<PreferencesStore> preferences;
+    std::unique_ptr<ExamDraftStore> drafts;
     std::unique_ptr<KeychainCredentialStore> credentials;
     std::unique_ptr<Platform> platform;
 };
@@ -86,6 +88,7 @@ Services* registerFacilities(EngineBinding& binding) {
         makePrivate(dataDirectory());
         services->preferences =
             std::make_unique<JsonFilePreferencesStore>(JsonFilePreferencesStore::defaultFile());
+        services->drafts = std::make_unique<ExamDraftStore>(ExamDraftStore::defaultFile());
     });
     if (!services->biometrics) {
         services->biometrics = std::make_shared<UnsupportedBiometricVerifier>();
@@ -160,8 +163,10 @@ void runApplication(EngineBinding& binding) {
     QWidget* view = binding.view();
     auto* root = new OrvantaApp(
         [&](QWidget* parent) {
-            auto* shell = new AppShell(AppShell::Inputs{
-                *services->platform, config.ownerAccountPassword, config.localUsersKey, logo});
+            AppShell::Inputs inputs{*services->platform, config.ownerAccountPassword,
+                                    config.localUsersKey, logo};
+            inputs.drafts = services->drafts.get();
+            auto* shell = new AppShell(std::move(inputs));
             return new MobileExamShell(shell, configurePlatformWindowMode, parent);
         },
         view);

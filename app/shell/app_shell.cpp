@@ -3,8 +3,10 @@
 #include "app/exam/take_exam_view.h"
 #include "app/import/import_flow.h"
 #include "app/import/import_view.h"
+#include "app/model/exam_draft_store.h"
 #include "app/platform/platform.h"
 #include "app/results/results_view.h"
+#include "app/shell/draft_saver.h"
 #include "app/shell/header_bar.h"
 #include "app/shell/login_screen.h"
 #include "app/shell/settings_view.h"
@@ -89,8 +91,8 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
       arming_(inputs.platform.preferences, inputs.platform.credentials),
       _localUsers(inputs.platform.preferences, LocalCrypto(std::move(inputs.localUsersKey)),
                   std::move(inputs.ownerAccountPassword)),
-      logo_(std::move(inputs.logo)), stack_(new QStackedLayout(this)), notices_(nullptr),
-      workspace_(new QWidget(this)), rail_(new NavigationRail(workspace_)),
+      logo_(std::move(inputs.logo)), draftStore_(inputs.drafts), stack_(new QStackedLayout(this)),
+      notices_(nullptr), workspace_(new QWidget(this)), rail_(new NavigationRail(workspace_)),
       header_(new HeaderBar(QString(), QString(), workspace_)), pageColumn_(nullptr) {
     setObjectName(QStringLiteral("appShell"));
     setAutoFillBackground(true);
@@ -114,11 +116,7 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
     connect(rail_, &NavigationRail::destinationSelected, this,
             [this](int index) { selectDestination(index); });
     connect(logoutButton, &QToolButton::clicked, this, [this] { logout(); });
-    connect(exitButton, &QToolButton::clicked, this, [this] {
-        if (platform_.exitApplication) {
-            platform_.exitApplication();
-        }
-    });
+    connect(exitButton, &QToolButton::clicked, this, [this] { exitNow(); });
 
     auto* divider = new QFrame(workspace_);
     divider->setObjectName(QStringLiteral("railDivider"));
@@ -143,8 +141,13 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
     notices_ = new NoticeBar(this, inputs.noticeDuration);
 
     rebuild();
-    // The stored results, then the accounts, are read once the window is up.
+    if (draftStore_ != nullptr) {
+        drafts_ = new DraftSaver(
+            *draftStore_, [this]() -> const Exam& { return state_.exam(); }, this);
+    }
+    // The draft, the stored results, then the accounts, are read once the window is up.
     QTimer::singleShot(0, this, [this] {
+        loadDraft();
         _loadResults();
         _loadLocalUsers();
     });
@@ -181,12 +184,61 @@ void AppShell::_signIn(const std::string& userId, const std::string& password) {
 }
 
 void AppShell::_importExamText() {
-    const ImportOutcome outcome =
-        state_.importExam(platform_.filePicker, [this](const std::string& notice) {
-            _snack(QString::fromStdString(notice));
-        });
-    if (outcome == ImportOutcome::Imported) {
-        rebuild();
+    std::string notice;
+    std::optional<Exam> replaced;
+    const ImportOutcome outcome = state_.importExam(
+        platform_.filePicker, [&notice](const std::string& text) { notice = text; }, &replaced);
+    if (outcome == ImportOutcome::Cancelled) {
+        return;
+    }
+    if (outcome != ImportOutcome::Imported) {
+        _snack(QString::fromStdString(notice));
+        return;
+    }
+    // An exam document replaced an exam with questions: the notice can undo it.
+    if (replaced && !replaced->questions.empty()) {
+        auto previous = std::make_shared<Exam>(std::move(*replaced));
+        notices_->post(QString::fromStdString(notice),
+                       NoticeAction{QStringLiteral("Undo"), [this, previous] {
+                                        state_.restoreExam(std::move(*previous));
+                                        examChanged();
+                                    }});
+    } else {
+        _snack(QString::fromStdString(notice));
+    }
+    examChanged();
+}
+
+// The exam a previous run left is the current exam again.
+void AppShell::loadDraft() {
+    if (draftStore_ == nullptr) {
+        return;
+    }
+    ExamDraftStore::Loaded loaded = draftStore_->load();
+    if (loaded.exam) {
+        state_.restoreExam(std::move(*loaded.exam));
+    } else if (!loaded.keptAside.empty()) {
+        _snack(QStringLiteral("The saved exam could not be read and was kept as %1; "
+                              "starting with a new exam.")
+                   .arg(QString::fromStdString(loaded.keptAside.filename().string())));
+    }
+    rebuild();
+}
+
+void AppShell::examChanged() {
+    if (drafts_ != nullptr) {
+        drafts_->changed();
+    }
+    rebuild();
+}
+
+// Nothing waits for a confirmation, so what is not on disk yet goes now.
+void AppShell::exitNow() {
+    if (drafts_ != nullptr) {
+        drafts_->flush();
+    }
+    if (platform_.exitApplication) {
+        platform_.exitApplication();
     }
 }
 
@@ -208,11 +260,7 @@ void AppShell::showLogin() {
         inputs.onLogin = [this](const std::string& userId, const std::string& password) {
             _signIn(userId, password);
         };
-        inputs.onExit = [this] {
-            if (platform_.exitApplication) {
-                platform_.exitApplication();
-            }
-        };
+        inputs.onExit = [this] { exitNow(); };
         inputs.onNotice = [this](const std::string& text) { _snack(QString::fromStdString(text)); };
         inputs.logo = logo_;
         inputs.biometrics = &platform_.biometrics;
@@ -305,7 +353,7 @@ QWidget* AppShell::createPage(Page page) {
         return new SettingsView(SettingsView::Inputs{ExamSettings::of(state_.exam()),
                                                      [this](const ExamSettings& settings) {
                                                          state_.changeExamSettings(settings);
-                                                         rebuild();
+                                                         examChanged();
                                                      },
                                                      [this] { _createOneTimeLocalLogin(); }});
     case Page::Builder:

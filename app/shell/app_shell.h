@@ -19,6 +19,8 @@ class QVBoxLayout;
 
 namespace orvanta {
 
+class DraftSaver;
+class ExamDraftStore;
 class HeaderBar;
 class LoginScreen;
 class NavigationRail;
@@ -38,6 +40,8 @@ public:
         std::string localUsersKey;
         QPixmap logo;
         std::chrono::milliseconds noticeDuration = kNoticeDuration;
+        // Where the current exam is kept between runs; none keeps it in memory only.
+        ExamDraftStore* drafts = nullptr;
     };
 
     // The rail shows its labels only when the window is wider than this.
@@ -62,6 +66,9 @@ private:
     void _signIn(const std::string& userId, const std::string& password);
     void _importExamText();
     void _createOneTimeLocalLogin();
+    void loadDraft();
+    void examChanged();
+    void exitNow();
 
     void rebuild();
     void showLogin();
@@ -80,6 +87,8 @@ private:
     BiometricArming arming_;
     UserTable _localUsers;
     QPixmap logo_;
+    ExamDraftStore* draftStore_;
+    DraftSaver* drafts_ = nullptr;
 
     QStackedLayout* stack_;
     NoticeBar* notices_;

@@ -68,8 +68,13 @@ void ShellState::changeExamSettings(const ExamSettings& settings) {
 }
 
 ImportOutcome ShellState::importExam(FilePicker& picker,
-                                     const std::function<void(const std::string&)>& notify) {
-    return importExamText(exam_, picker, notify);
+                                     const std::function<void(const std::string&)>& notify,
+                                     std::optional<Exam>* replaced) {
+    return importExamText(exam_, picker, notify, replaced);
+}
+
+void ShellState::restoreExam(Exam previous) {
+    exam_ = std::move(previous);
 }
 
 void ShellState::resultsLoaded(std::vector<ResultRecord> results) {

@@ -58,9 +58,12 @@ public:
     // The Settings page's edit of the exam-wide settings.
     void changeExamSettings(const ExamSettings& settings);
     // The import flow on the current exam: replaced or extended only when the
-    // outcome is Imported.
+    // outcome is Imported. `replaced` receives the exam a document replaced.
     ImportOutcome importExam(FilePicker& picker,
-                             const std::function<void(const std::string&)>& notify);
+                             const std::function<void(const std::string&)>& notify,
+                             std::optional<Exam>* replaced = nullptr);
+    // Undoes a replacing import: the earlier exam is current again, as it was.
+    void restoreExam(Exam previous);
 
     // The stored results as read at start.
     void resultsLoaded(std::vector<ResultRecord> results);

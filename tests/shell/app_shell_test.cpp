@@ -1,4 +1,5 @@
 #include "app/accounts/local_crypto.h"
+#include "app/model/exam_draft_store.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/mobile_exam_shell.h"
 #include "app/theme/app_theme.h"
@@ -8,6 +9,7 @@
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/temp_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,9 +41,11 @@ protected:
                                       R"("nora":{"password":"nora-pw"}})"));
     }
 
-    AppShell& start(std::chrono::milliseconds noticeDuration = kNoticeDuration) {
-        shell = std::make_unique<AppShell>(
-            AppShell::Inputs{fake.platform, kOwnerPassword, kKey, {}, noticeDuration});
+    AppShell& start(std::chrono::milliseconds noticeDuration = kNoticeDuration,
+                    ExamDraftStore* drafts = nullptr) {
+        AppShell::Inputs inputs{fake.platform, kOwnerPassword, kKey, {}, noticeDuration};
+        inputs.drafts = drafts;
+        shell = std::make_unique<AppShell>(std::move(inputs));
         shell->resize(1280, 720);
         shell->show();
         settle();
@@ -229,6 +233,66 @@ TEST_F(AppShellTest, TitlesFromFilesShowAsWrittenNotAsMarkup) {
         EXPECT_EQ(summary->textFormat(), Qt::PlainText);
         click("examExitButton");
     }
+}
+
+TEST_F(AppShellTest, TheExamOutlivesTheRunAndAnUnreadableDraftIsKeptAside) {
+    test_support::TempFolder data;
+    ExamDraftStore drafts(data.path() / "draft.exam");
+    start(kNoticeDuration, &drafts);
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    click("railDestination1");
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    click("importFileButton");
+    click("railDestination4");
+    find<TextField>("timeLimitField")->setText(QStringLiteral("45"));
+    // Exit writes what the last second changed before the process ends.
+    click("shellExitButton");
+    EXPECT_EQ(fake.exitRequests, 1);
+
+    // The next run, with the same data folder.
+    shell.reset();
+    start(kNoticeDuration, &drafts);
+    signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
+    EXPECT_EQ(headerSubtitle(), QStringLiteral("Untitled Exam • 2 questions • Logged in as ann"));
+    EXPECT_EQ(shell->state().exam().timeLimitMinutes, 45);
+
+    // Changes reach the disk within a second without any exit.
+    click("railDestination4");
+    find<TextField>("passingScoreField")->setText(QStringLiteral("90"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return drafts.load().exam->passingScorePercent == 90; }, 5000));
+
+    shell.reset();
+    test_support::TempFolder broken;
+    const auto file = broken.write("draft.exam", "{\"title\": ");
+    ExamDraftStore unreadable(file);
+    start(kNoticeDuration, &unreadable);
+    EXPECT_EQ(notice(), QStringLiteral("The saved exam could not be read and was kept as "
+                                       "draft.unreadable-1.exam; starting with a new exam."));
+    EXPECT_EQ(shell->state().exam(), Exam{});
+}
+
+TEST_F(AppShellTest, UndoAfterAnExamReplacedOneWithQuestionsBringsItBack) {
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    click("railDestination1");
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    click("importFileButton");
+    const Exam before = shell->state().exam();
+    ASSERT_EQ(before.questions.size(), 2u);
+    // An appending import offers nothing to undo.
+    EXPECT_FALSE(find<QAbstractButton>("noticeAction")->isVisible());
+
+    fake.filePicker.pickBytes("other.exam", R"({"title":"Other","questions":[]})");
+    click("importFileButton");
+    // The first notice still shows; the replacing import's notice waits its turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice() == "Imported other.exam"; }, 10000));
+    EXPECT_EQ(shell->state().exam().title, "Other");
+    auto* undo = find<QAbstractButton>("noticeAction");
+    ASSERT_TRUE(undo->isVisible());
+    click("noticeAction");
+    EXPECT_EQ(shell->state().exam(), before);
+    EXPECT_EQ(headerSubtitle(), QStringLiteral("Untitled Exam • 2 questions • Logged in as tom"));
 }
 
 TEST_F(AppShellTest, LogoutKeepsTheExamForTheNextUser) {
