@@ -15,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,32 +34,41 @@ struct ToolError {
     std::string message;
 };
 
-// The file's text: UTF-8, each malformed sequence replaced by U+FFFD.
-struct InputText {
-    orvanta::MappedFile file;
-    std::string decoded;
-    std::string_view text;
-};
-
-InputText readText(const std::string& path) {
+orvanta::MappedFile openFile(const std::string& path) {
     std::string error;
     auto file = orvanta::MappedFile::open(path, &error);
     if (!file) {
         throw ToolError{error};
     }
-    InputText input{std::move(*file), {}, {}};
-    input.text = orvanta::importedText(input.file.bytes(), input.decoded);
-    return input;
+    return std::move(*file);
 }
+
+// The file's text: UTF-8, each malformed sequence replaced by U+FFFD. The text
+// points into the file or into the decoded copy, so an InputText is built where
+// it is used and can be neither copied nor moved.
+class InputText {
+public:
+    explicit InputText(const std::string& path)
+        : file_(openFile(path)), text_(orvanta::importedText(file_.bytes(), decoded_)) {}
+    InputText(const InputText&) = delete;
+    InputText& operator=(const InputText&) = delete;
+
+    std::string_view text() const { return text_; }
+
+private:
+    orvanta::MappedFile file_;
+    std::string decoded_;
+    std::string_view text_;
+};
 
 // Reads INPUT as the import of a picked file would, into a new exam.
 Exam readInput(const std::string& path) {
     Exam exam;
     try {
-        const InputText input = readText(path);
+        const InputText input(path);
         const std::string name = std::filesystem::path(path).filename().string();
-        orvanta::mergeImport(exam,
-                             orvanta::Importer::parse(input.text, orvanta::importExtension(name)));
+        orvanta::mergeImport(
+            exam, orvanta::Importer::parse(input.text(), orvanta::importExtension(name)));
     } catch (const orvanta::JsonParseError& e) {
         throw ToolError{e.what()};
     } catch (const orvanta::FormatError& e) {
@@ -98,8 +108,8 @@ int check(const std::string& input) {
 }
 
 int format(const std::string& input) {
-    const InputText text = readText(input);
-    const std::string formatted = orvanta::QuestionTextAutoFormatter::convertText(text.text);
+    const InputText text(input);
+    const std::string formatted = orvanta::QuestionTextAutoFormatter::convertText(text.text());
     std::cout << formatted;
     if (!formatted.empty() && formatted.back() != '\n') {
         std::cout << '\n';

@@ -114,6 +114,7 @@ UserTable::UserTable(PreferencesStore& store, LocalCrypto crypto, std::string ow
 void UserTable::load() {
     loaded_ = true;
     unreadable_.reset();
+    plainPasswordStored_ = false;
     const std::string stored = store_.getString(kStoreKey).value_or(std::string());
     if (text::trimView(stored).empty()) {
         return;
@@ -130,7 +131,13 @@ void UserTable::load() {
         return;
     }
     for (const auto& [userId, value] : parsed.items()) {
-        if (userId == kOwnerId || !value.is_object()) {
+        if (!value.is_object()) {
+            continue;
+        }
+        if (value.contains(kLegacyPassword)) {
+            plainPasswordStored_ = true;
+        }
+        if (userId == kOwnerId) {
             continue;
         }
         if (UserEntry* existing = findMutable(userId)) {
@@ -138,6 +145,11 @@ void UserTable::load() {
         } else {
             users_.emplace_back(userId, entryFromJson(value));
         }
+    }
+    if (plainPasswordStored_) {
+        // A plain password must not stay on disk. When the store refuses the
+        // table, the entries still sign in and the next save tries again.
+        save();
     }
 }
 
@@ -176,7 +188,11 @@ bool UserTable::save() {
     if (!keepUnreadableAside()) {
         return false;
     }
-    return store_.setString(kStoreKey, crypto_.encrypt(toJsonText(table, JsonStyle::Compact)));
+    if (!store_.setString(kStoreKey, crypto_.encrypt(toJsonText(table, JsonStyle::Compact)))) {
+        return false;
+    }
+    plainPasswordStored_ = false;
+    return true;
 }
 
 const UserEntry* UserTable::find(std::string_view userId) const {
@@ -216,6 +232,10 @@ SignInOutcome UserTable::signIn(std::string_view userId, std::string_view passwo
     outcome.userId = std::string(userId);
     outcome.role = entry->role();
     outcome.startPage = RoleRights::of(outcome.role).startPage;
+    if (plainPasswordStored_) {
+        // The rewrite at load failed; a sign-in is the latest it may happen.
+        save();
+    }
     return outcome;
 }
 

@@ -75,7 +75,9 @@ struct CreateLoginOutcome {
 // "local_users_encrypted" as the LocalCrypto encoding of one compact JSON
 // object (user id -> object of text members). Passwords are stored as
 // Argon2id hashes under "password_hash". Entries read with a plain "password"
-// (written by earlier versions) still sign in and are saved as hashes.
+// (written by earlier versions) still sign in; load() rewrites the stored table
+// with hashes at once, and when the store refuses that, the next save or
+// successful sign-in tries again.
 class UserTable {
 public:
     static constexpr const char* kStoreKey = "local_users_encrypted";
@@ -90,7 +92,8 @@ public:
 
     // Adds the stored logins. A stored value that cannot be decoded or is not a
     // JSON object is ignored, and kept under a key of its own by the next save
-    // rather than overwritten; a stored "Admin" entry is never taken.
+    // rather than overwritten; a stored "Admin" entry is never taken. A stored
+    // table holding a plain password is saved again at once, with hashes.
     void load();
     // Stores every login but the owner account; false when the store refused it.
     bool save();
@@ -120,6 +123,8 @@ private:
     PasswordHasher hasher_;
     std::vector<std::pair<std::string, UserEntry>> users_;
     bool loaded_ = false;
+    // The stored table still holds a plain password: saved again when it can be.
+    bool plainPasswordStored_ = false;
     std::optional<std::string> unreadable_;
 };
 

@@ -210,7 +210,8 @@ std::optional<ResultRecord> ExamAttempt::tick() {
     std::chrono::microseconds shown = elapsed;
     if (exam_.timeLimitMinutes > 0) {
         const std::chrono::microseconds remaining =
-            std::chrono::minutes(exam_.timeLimitMinutes) - elapsed;
+            std::chrono::minutes(std::min(exam_.timeLimitMinutes, kLongestTimeLimitMinutes)) -
+            elapsed;
         if (std::chrono::duration_cast<std::chrono::seconds>(remaining).count() <= 0) {
             return submit();
         }

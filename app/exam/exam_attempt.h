@@ -54,6 +54,10 @@ std::string localTimestamp(TimePoint time);
 class ExamAttempt {
 public:
     static constexpr const char* kEnterCandidateNameNotice = "Enter candidate name first";
+    // The longest time limit the clock counts down from, about 1,900 years. A
+    // longer limit (the field holds up to 2^63 - 1 minutes) cannot end while
+    // anyone waits, and in microseconds it would overflow, so it counts as this.
+    static constexpr std::int64_t kLongestTimeLimitMinutes = 1'000'000'000;
 
     enum class StartResult {
         Started,

@@ -1,22 +1,11 @@
 #include "app/model/detail_entry.h"
 
+#include "app/model/label_map_json.h"
 #include "app/text/json_reader.h"
 #include "app/text/json_writer.h"
 #include "app/text/text_util.h"
 
 namespace orvanta {
-
-namespace {
-
-Json mapJson(const LabelMap& map) {
-    Json j = Json::object();
-    for (const auto& [key, value] : map) {
-        j[key] = value;
-    }
-    return j;
-}
-
-} // namespace
 
 std::string DetailEntry::toLine() const {
     Json j = Json::object();
@@ -25,8 +14,8 @@ std::string DetailEntry::toLine() const {
     j["status"] = correct ? "correct" : "wrong";
     j["question"] = question;
     if (isDragDrop()) {
-        j["selectedMap"] = mapJson(selectedMap);
-        j["correctMap"] = mapJson(correctMap);
+        j["selectedMap"] = labelMapJson(selectedMap);
+        j["correctMap"] = labelMapJson(correctMap);
     } else {
         j["selected"] = selected;
         j["correct"] = correctLabels;

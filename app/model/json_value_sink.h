@@ -2,6 +2,7 @@
 
 #include "app/model/exam_images.h"
 #include "app/model/label_map.h"
+#include "app/model/label_map_json.h"
 #include "app/text/json.h"
 
 #include <cstdint>
@@ -33,11 +34,7 @@ public:
         object[std::string(key)] = Json::array_t(values.begin(), values.end());
     }
     void mapping(std::string_view key, const LabelMap& map) {
-        Json j = Json::object();
-        for (const auto& [from, to] : map) {
-            j[from] = to;
-        }
-        object[std::string(key)] = std::move(j);
+        object[std::string(key)] = labelMapJson(map);
     }
     template <typename T, typename Visit>
     void objects(std::string_view key, const std::vector<T>& list, Visit visit) {

@@ -5,7 +5,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace orvanta {
@@ -105,9 +106,11 @@ private:
         ++pos_; // '{'
         Json result = Json::object();
         auto& object = result.get_ref<Json::object_t&>();
-        // ordered_map's own insertion searches linearly; this keeps big objects linear.
+        // ordered_map's own insertion searches linearly; the index keeps big objects
+        // at n log n. It is a tree, not a hash table: std::hash has no secret seed,
+        // so a crafted file could give every key the same bucket.
         auto& items = static_cast<Items&>(object);
-        std::unordered_map<std::string, std::size_t> index;
+        Index index;
         skipSpace();
         if (consume('}')) {
             return result;
@@ -137,9 +140,10 @@ private:
     }
 
     using Items = std::vector<Json::object_t::value_type>;
+    // Key → place in the items.
+    using Index = std::map<std::string, std::size_t, std::less<>>;
 
-    static void insert(Items& items, std::unordered_map<std::string, std::size_t>& index,
-                       std::string&& key, Json&& value) {
+    static void insert(Items& items, Index& index, std::string&& key, Json&& value) {
         if (index.empty() && items.size() < 16) {
             // Few keys: a linear look for an earlier twin is cheapest.
             for (auto& item : items) {
@@ -156,7 +160,7 @@ private:
                 index.emplace(items[i].first, i);
             }
         }
-        const auto [it, added] = index.emplace(key, items.size());
+        const auto [it, added] = index.try_emplace(key, items.size());
         if (!added) {
             items[it->second].second = std::move(value);
             return;

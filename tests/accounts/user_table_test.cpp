@@ -289,6 +289,109 @@ TEST_F(UserTableTest, AHashTakesPrecedenceOverALeftoverPlainPassword) {
     EXPECT_TRUE(startedTable().signIn("ann", "new", arming).signedIn);
 }
 
+TEST_F(UserTableTest, LoadingRewritesPlainPasswordsAsHashesAtOnce) {
+    struct Case {
+        std::string name;
+        std::string stored;
+        std::vector<std::string> ids;
+        std::vector<std::pair<std::string, std::string>> signIns; // all must work
+    };
+    const std::vector<Case> cases = {
+        {"one plain entry among hashed ones",
+         R"({"ann":{"note":"kept","password":"legacy-pw","role":"student","extra":"7"},)"
+         R"("bob":{"password_hash":")" +
+             hashOf("bob-pw") + R"(","role":"admin"}})",
+         {"ann", "bob"},
+         {{"ann", "legacy-pw"}, {"bob", "bob-pw"}}},
+        {"only plain entries",
+         R"({"c1":{"password":"one"},"c2":{"role":"admin","password":" two "}})",
+         {"c1", "c2"},
+         {{"c1", "one"}, {"c2", " two "}}},
+        {"a leftover plain password beside a hash",
+         R"({"dee":{"password":"old","password_hash":")" + hashOf("new") + R"("}})",
+         {"dee"},
+         {{"dee", "new"}}},
+        {"a plain password under the owner's id, which is never taken",
+         R"({"Admin":{"password":"stolen"},"eve":{"password_hash":")" + hashOf("e") + R"("}})",
+         {"eve"},
+         {{"eve", "e"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences = InMemoryPreferencesStore();
+        storeTableJson(c.stored);
+        UserTable table = startedTable();
+
+        // Written at load, before anyone signs in or creates a login.
+        const std::string plain = storedPlainText();
+        EXPECT_THAT(plain, Not(HasSubstr("\"password\"")));
+        EXPECT_THAT(plain, Not(HasSubstr("legacy-pw")));
+        EXPECT_THAT(plain, Not(HasSubstr("stolen")));
+        const Json stored = parseJson(plain);
+        EXPECT_EQ(keysOf(stored), c.ids);
+        for (const auto& [id, entry] : stored.items()) {
+            EXPECT_THAT(entry.value("password_hash", std::string()), StartsWith("$argon2id$"))
+                << id;
+        }
+
+        UserTable restarted = startedTable();
+        for (const auto& [id, password] : c.signIns) {
+            EXPECT_TRUE(table.signIn(id, password, arming).signedIn) << id;
+            EXPECT_TRUE(restarted.signIn(id, password, arming).signedIn) << id;
+            EXPECT_FALSE(restarted.signIn(id, password + "x", arming).signedIn) << id;
+        }
+    }
+    // The other members keep their texts and places.
+    preferences = InMemoryPreferencesStore();
+    storeTableJson(cases[0].stored);
+    startedTable();
+    EXPECT_THAT(keysOf(storedTable()["ann"]),
+                ElementsAre("note", "password_hash", "role", "extra"));
+    EXPECT_EQ(storedTable()["ann"]["extra"], "7");
+}
+
+TEST_F(UserTableTest, APlainPasswordTheStoreRefusesToRewriteIsRewrittenLater) {
+    const std::string legacy = R"({"ann":{"password":"legacy-pw","role":"admin"}})";
+    const std::string legacyStored = crypto.encrypt(legacy);
+
+    // Retried by the first successful sign-in, not by a failed one.
+    preferences.setString(UserTable::kStoreKey, legacyStored);
+    preferences.failAllWrites();
+    UserTable table = startedTable();
+    EXPECT_EQ(preferences.getString(UserTable::kStoreKey), legacyStored) << "nothing is lost";
+    EXPECT_TRUE(table.signIn("ann", "legacy-pw", arming).signedIn) << "usable in memory";
+    preferences.failAllWrites(false);
+    EXPECT_FALSE(table.signIn("ann", "wrong", arming).signedIn);
+    EXPECT_EQ(preferences.getString(UserTable::kStoreKey), legacyStored);
+    EXPECT_TRUE(table.signIn("ann", "legacy-pw", arming).signedIn);
+    EXPECT_THAT(storedPlainText(), Not(HasSubstr("\"password\"")));
+    EXPECT_THAT(keysOf(storedTable()["ann"]), ElementsAre("password_hash", "role"));
+    EXPECT_TRUE(startedTable().signIn("ann", "legacy-pw", arming).signedIn);
+
+    // Retried by the next save.
+    preferences = InMemoryPreferencesStore();
+    preferences.setString(UserTable::kStoreKey, legacyStored);
+    preferences.failWritesTo(UserTable::kStoreKey);
+    UserTable refused = startedTable();
+    EXPECT_EQ(preferences.getString(UserTable::kStoreKey), legacyStored);
+    EXPECT_FALSE(refused.save());
+    EXPECT_EQ(preferences.getString(UserTable::kStoreKey), legacyStored);
+    EXPECT_TRUE(refused.signIn("ann", "legacy-pw", arming).signedIn);
+    EXPECT_EQ(preferences.getString(UserTable::kStoreKey), legacyStored);
+
+    InMemoryPreferencesStore writable;
+    writable.setString(UserTable::kStoreKey, legacyStored);
+    UserTable later(writable, crypto, kOwnerPassword, PasswordHasher(PasswordHasher::minimum()));
+    writable.failAllWrites();
+    later.load();
+    writable.failAllWrites(false);
+    ASSERT_TRUE(later.save());
+    const std::string rewritten = crypto.decrypt(writable.getString(UserTable::kStoreKey).value());
+    EXPECT_THAT(rewritten, Not(HasSubstr("\"password\"")));
+    EXPECT_THAT(rewritten, Not(HasSubstr("legacy-pw")));
+    EXPECT_TRUE(later.signIn("ann", "legacy-pw", arming).signedIn);
+}
+
 TEST(PasswordHasher, ProductionCostHashesAreSaltedAndVerifyExactly) {
     // The cost used outside tests, once, to show libsodium accepts it.
     const std::string hash = PasswordHasher().hash("correct horse");

@@ -1,5 +1,6 @@
 #include "app/exam/exam_attempt.h"
 #include "app/model/detail_entry.h"
+#include "app/text/json_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -224,6 +225,69 @@ TEST_F(ExamAttemptTest, ClockCountsDownAndSubmitsWhenLessThanASecondRemains) {
     EXPECT_EQ(attempt.timeText(), "0:00");
     EXPECT_FALSE(attempt.submit().has_value()) << "a click racing the time-out gives nothing";
     EXPECT_FALSE(attempt.tick().has_value());
+}
+
+TEST_F(ExamAttemptTest, LimitsTooLongToEndCountAsTheLongestLimitAndNeverOverflow) {
+    // The longest limit, 10^9 minutes, is 16,666,666 hours and 40 minutes;
+    // 153,722,867,281 minutes was the first limit that overflowed.
+    const std::vector<std::int64_t> limits = {
+        INT64_MAX,       INT64_MAX / 60, 1'000'000'000'000'000, 153'722'867'281,
+        100'000'000'000, 1'000'000'001,  1'000'000'000};
+    for (const std::int64_t limit : limits) {
+        SCOPED_TRACE(limit);
+        Exam exam = examOf(2);
+        exam.timeLimitMinutes = limit;
+        ExamAttempt attempt(exam, "u", clock, fixedRandom());
+        ASSERT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
+        EXPECT_TRUE(attempt.isRunning());
+        EXPECT_EQ(attempt.timeText(), "16666666:40:00");
+        clock.advance(1s);
+        EXPECT_FALSE(attempt.tick().has_value());
+        EXPECT_EQ(attempt.timeText(), "16666666:39:59");
+        // A hundred years later the attempt still runs.
+        clock.advance(std::chrono::hours(24 * 36525));
+        EXPECT_FALSE(attempt.tick().has_value());
+        EXPECT_TRUE(attempt.isRunning());
+        EXPECT_EQ(attempt.timeText(), "15790066:39:59");
+        // A clock set back a long way does not overflow either.
+        clock.advance(-std::chrono::hours(24 * 36525 * 2));
+        EXPECT_FALSE(attempt.tick().has_value());
+        EXPECT_EQ(attempt.timeText(), "17543266:39:59");
+        clock.advance(std::chrono::hours(24 * 36525));
+    }
+
+    // The same from a file: the largest whole number is the longest limit, and
+    // a number past the whole numbers' range reads as no limit.
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"9223372036854775807", "16666666:39:59"},
+        {R"("9223372036854775807")", "16666666:39:59"},
+        {"100000000000", "16666666:39:59"},
+        {"1e300", "0:01"},
+    };
+    for (const auto& [field, shown] : fields) {
+        SCOPED_TRACE(field);
+        const Exam exam = Exam::fromJson(
+            parseJson(R"({"time_limit_minutes":)" + field +
+                      R"(,"questions":[{"text":"Q","choices":[{"label":"A"}],"correct":["A"]}]})"));
+        ExamAttempt attempt(exam, "u", clock, fixedRandom());
+        ASSERT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
+        clock.advance(1s);
+        EXPECT_FALSE(attempt.tick().has_value());
+        EXPECT_TRUE(attempt.isRunning());
+        EXPECT_EQ(attempt.timeText(), shown);
+    }
+
+    // A normal limit still ends the attempt.
+    Exam exam = examOf(2);
+    exam.timeLimitMinutes = 2;
+    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    attempt.start("Ann");
+    EXPECT_EQ(attempt.timeText(), "2:00");
+    clock.advance(119s);
+    EXPECT_FALSE(attempt.tick().has_value());
+    clock.advance(1s);
+    EXPECT_TRUE(attempt.tick().has_value());
+    EXPECT_FALSE(attempt.isRunning());
 }
 
 TEST_F(ExamAttemptTest, SingleChoiceReplacesAndClears) {
