@@ -163,9 +163,10 @@ void runApplication(EngineBinding& binding) {
 
     QWidget* view = binding.view();
     auto* root = new OrvantaApp(
-        [&](QWidget* parent) {
-            auto* shell = new AppShell(AppShell::Inputs{
-                *services->platform, config.ownerAccountPassword, config.localUsersKey, logo});
+        [&](Theme& theme, QWidget* parent) {
+            auto* shell = new AppShell(AppShell::Inputs{*services->platform, theme,
+                                                        config.ownerAccountPassword,
+                                                        config.localUsersKey, logo});
             return new MobileExamShell(shell, configurePlatformWindowMode, parent);
         },
         view);

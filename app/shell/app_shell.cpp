@@ -82,12 +82,13 @@ void retire(QWidget* widget) {
 } // namespace
 
 AppShell::AppShell(Inputs inputs, QWidget* parent)
-    : QWidget(parent), platform_(inputs.platform), resultStore_(inputs.platform.preferences),
+    : QWidget(parent), platform_(inputs.platform), theme_(inputs.theme),
+      resultStore_(inputs.platform.preferences),
       arming_(inputs.platform.preferences, inputs.platform.credentials),
       _localUsers(inputs.platform.preferences, LocalCrypto(std::move(inputs.localUsersKey)),
                   std::move(inputs.ownerAccountPassword)),
       logo_(std::move(inputs.logo)), stack_(new QStackedLayout(this)), notices_(nullptr),
-      workspace_(new QWidget(this)), rail_(new NavigationRail(workspace_)),
+      workspace_(new QWidget(this)), rail_(new NavigationRail(theme_, workspace_)),
       header_(new HeaderBar(QString(), QString(), workspace_)), pageColumn_(nullptr) {
     setObjectName(QStringLiteral("appShell"));
     setAutoFillBackground(true);
@@ -265,7 +266,7 @@ void AppShell::showPage(int index) {
 }
 
 void AppShell::_createOneTimeLocalLogin() {
-    ModalDialog dialog(QStringLiteral("Create local UserID and password"), window());
+    ModalDialog dialog(theme_, QStringLiteral("Create local UserID and password"), window());
     dialog.setObjectName(QStringLiteral("createLoginDialog"));
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
@@ -296,13 +297,13 @@ QWidget* AppShell::createPage(int index) {
         return new ImportView(ImportView::Inputs{[this] { _importExamText(); }});
     case kResultsPage:
         return new ResultsView(
-            ResultsView::Inputs{state_.visibleResults(), state_.canClearResults(), [this] {
+            ResultsView::Inputs{theme_, state_.visibleResults(), state_.canClearResults(), [this] {
                                     state_.clearResults();
                                     showPage(kResultsPage);
                                     _saveResults();
                                 }});
     case kSettingsPage:
-        return new SettingsView(SettingsView::Inputs{state_.exam, [this] { rebuild(); },
+        return new SettingsView(SettingsView::Inputs{state_.exam, theme_, [this] { rebuild(); },
                                                      [this] { _createOneTimeLocalLogin(); }});
     default:
         return emptyPage(QStringLiteral("builderPage"));

@@ -10,6 +10,7 @@
 #include "app/ui/keyboard_auto_scroll.h"
 #include "app/ui/switch.h"
 #include "app/ui/text_field.h"
+#include "app/ui/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ TextField* field(const QString& label, const QString& text, const char* name, QW
 } // namespace
 
 SettingsView::SettingsView(Inputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)), selectedTheme_(appThemeName().value()) {
+    : QWidget(parent), inputs_(std::move(inputs)), selectedTheme_(inputs_.theme.choice().value()) {
     setObjectName(QStringLiteral("settingsView"));
     Exam& exam = inputs_.exam;
 
@@ -71,7 +72,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     column->addWidget(boldLabel(QStringLiteral("Application Theme"), 16, body));
     column->addSpacing(8);
 
-    theme_ = new DropDown(QStringLiteral("Theme"), body);
+    theme_ = new DropDown(inputs_.theme, QStringLiteral("Theme"), body);
     theme_->setObjectName(QStringLiteral("themeSelector"));
     QStringList labels;
     int current = 0;
@@ -88,7 +89,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
             return;
         }
         selectedTheme_ = std::string(kThemeEntries[static_cast<std::size_t>(index)].name);
-        appThemeName().set(selectedTheme_);
+        inputs_.theme.choice().set(selectedTheme_);
     });
     column->addWidget(theme_);
     column->addSpacing(22);
@@ -154,7 +155,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     column->addWidget(hint);
 
     const auto addSwitch = [&](const QString& text, const char* name, bool Exam::*member) {
-        auto* toggle = new Switch(text, body);
+        auto* toggle = new Switch(inputs_.theme, text, body);
         toggle->setObjectName(QString::fromLatin1(name));
         connect(toggle, &QAbstractButton::clicked, this, [this, member](bool checked) {
             inputs_.exam.*member = checked;

@@ -11,6 +11,7 @@ class DropDown;
 class Switch;
 class TextField;
 struct Exam;
+class Theme;
 
 // The Settings page: the application theme, creating a further login, and the
 // exam-wide settings. Every change takes effect at once.
@@ -20,6 +21,7 @@ class SettingsView final : public QWidget {
 public:
     struct Inputs {
         Exam& exam;
+        Theme& theme;
         std::function<void()> onChanged;
         std::function<void()> onCreateLocalLogin;
     };

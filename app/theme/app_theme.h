@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/theme/color_scheme.h"
-#include "app/theme/observable.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace orvanta {
@@ -35,9 +33,5 @@ const AppTheme& examTheme(std::string_view themeName);
 
 // The light colour scheme generated from the theme's seed colour.
 ColorScheme themeColorScheme(std::string_view themeName);
-
-// The theme the whole application shows. Every run starts with "normal"; it is
-// kept in memory only.
-Observable<std::string>& appThemeName();
 
 } // namespace orvanta

@@ -25,9 +25,10 @@ QFont textFont() {
 
 } // namespace
 
-CheckBox::CheckBox(QWidget* parent) : CheckBox(QString(), parent) {}
+CheckBox::CheckBox(const Theme& theme, QWidget* parent) : CheckBox(theme, QString(), parent) {}
 
-CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+CheckBox::CheckBox(const Theme& theme, const QString& text, QWidget* parent)
+    : QCheckBox(text, parent), theme_(theme) {
     setObjectName(QStringLiteral("checkBox"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -52,7 +53,7 @@ void CheckBox::focusInEvent(QFocusEvent* event) {
 }
 
 void CheckBox::paintEvent(QPaintEvent*) {
-    const ColorScheme& s = currentColorScheme();
+    const ColorScheme& s = theme_.scheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) {

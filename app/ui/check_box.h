@@ -4,6 +4,8 @@
 
 namespace orvanta {
 
+class Theme;
+
 // A Material checkbox: an 18 px box with 2 px corners, outlined while unchecked and
 // filled with the primary colour, with a white tick, once checked (a dash when
 // partially checked). Clicking the text toggles it as well.
@@ -11,8 +13,8 @@ class CheckBox final : public QCheckBox {
     Q_OBJECT
 
 public:
-    explicit CheckBox(QWidget* parent = nullptr);
-    explicit CheckBox(const QString& text, QWidget* parent = nullptr);
+    explicit CheckBox(const Theme& theme, QWidget* parent = nullptr);
+    explicit CheckBox(const Theme& theme, const QString& text, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -23,6 +25,7 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    const Theme& theme_;
     bool keyboardFocus_ = false;
 };
 

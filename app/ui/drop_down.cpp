@@ -30,7 +30,8 @@ QFont textFont(int pixelSize) {
 
 } // namespace
 
-DropDown::DropDown(const QString& label, QWidget* parent) : QComboBox(parent), label_(label) {
+DropDown::DropDown(const Theme& theme, const QString& label, QWidget* parent)
+    : QComboBox(parent), theme_(theme), label_(label) {
     setObjectName(QStringLiteral("dropDown"));
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
@@ -85,7 +86,7 @@ QSize DropDown::minimumSizeHint() const {
 }
 
 void DropDown::paintEvent(QPaintEvent*) {
-    const ColorScheme& s = currentColorScheme();
+    const ColorScheme& s = theme_.scheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -27,7 +27,8 @@ constexpr int kRadius = 12;
 // leading and trailing widgets (a button, say) keep their own clicks.
 class ExpandableRowHeader final : public QAbstractButton {
 public:
-    explicit ExpandableRowHeader(QWidget* parent) : QAbstractButton(parent) {
+    ExpandableRowHeader(const Theme& theme, QWidget* parent)
+        : QAbstractButton(parent), theme_(theme) {
         setObjectName(QStringLiteral("expandableRowHeader"));
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
@@ -58,7 +59,7 @@ protected:
     }
 
     void paintEvent(QPaintEvent*) override {
-        const ColorScheme& s = currentColorScheme();
+        const ColorScheme& s = theme_.scheme();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double layer = isDown() ? 0.12 : underMouse() ? 0.08 : 0.0;
@@ -77,13 +78,15 @@ protected:
     }
 
 private:
+    const Theme& theme_;
     bool keyboardFocus_ = false;
 };
 
-ExpandableRow::ExpandableRow(QWidget* parent)
-    : QWidget(parent), header_(new ExpandableRowHeader(this)), headerRow_(new QHBoxLayout(header_)),
-      title_(new QLabel(header_)), subtitle_(new QLabel(header_)),
-      chevron_(new QLabel(QString(kChevronDown), header_)), layout_(new QVBoxLayout(this)) {
+ExpandableRow::ExpandableRow(const Theme& theme, QWidget* parent)
+    : QWidget(parent), header_(new ExpandableRowHeader(theme, this)),
+      headerRow_(new QHBoxLayout(header_)), title_(new QLabel(header_)),
+      subtitle_(new QLabel(header_)), chevron_(new QLabel(QString(kChevronDown), header_)),
+      layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("expandableRow"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     title_->setObjectName(QStringLiteral("expandableRowTitle"));

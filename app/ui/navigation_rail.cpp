@@ -38,9 +38,11 @@ void repolish(QWidget* widget) {
 // that the application style sheet colours them.
 class RailDestinationButton final : public QAbstractButton {
 public:
-    RailDestinationButton(const RailDestination& destination, int index, QWidget* parent)
-        : QAbstractButton(parent), destination_(destination), icon_(new QLabel(this)),
-          label_(new QLabel(destination.label, this)), row_(new QHBoxLayout(this)) {
+    RailDestinationButton(const Theme& theme, const RailDestination& destination, int index,
+                          QWidget* parent)
+        : QAbstractButton(parent), theme_(theme), destination_(destination),
+          icon_(new QLabel(this)), label_(new QLabel(destination.label, this)),
+          row_(new QHBoxLayout(this)) {
         setObjectName(QStringLiteral("railDestination%1").arg(index));
         setAccessibleName(destination.label);
         setToolTip(destination.label);
@@ -105,7 +107,7 @@ protected:
     }
 
     void paintEvent(QPaintEvent*) override {
-        const ColorScheme& scheme = currentColorScheme();
+        const ColorScheme& scheme = theme_.scheme();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QRectF pill = QRectF(rect());
@@ -136,6 +138,7 @@ protected:
     }
 
 private:
+    const Theme& theme_;
     RailDestination destination_;
     QLabel* icon_;
     QLabel* label_;
@@ -144,9 +147,10 @@ private:
     bool keyboardFocus_ = false;
 };
 
-NavigationRail::NavigationRail(QWidget* parent)
-    : QWidget(parent), layout_(new QVBoxLayout(this)), destinationsLayout_(new QVBoxLayout),
-      leadingHolder_(new QWidget(this)), trailingHolder_(new QWidget(this)) {
+NavigationRail::NavigationRail(const Theme& theme, QWidget* parent)
+    : QWidget(parent), theme_(theme), layout_(new QVBoxLayout(this)),
+      destinationsLayout_(new QVBoxLayout), leadingHolder_(new QWidget(this)),
+      trailingHolder_(new QWidget(this)) {
     setObjectName(QStringLiteral("navigationRail"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     layout_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -175,7 +179,7 @@ void NavigationRail::setDestinations(const std::vector<RailDestination>& destina
     selected_ = -1;
     for (std::size_t i = 0; i < destinations.size(); ++i) {
         const int index = static_cast<int>(i);
-        auto* button = new RailDestinationButton(destinations[i], index, this);
+        auto* button = new RailDestinationButton(theme_, destinations[i], index, this);
         connect(button, &QAbstractButton::clicked, this,
                 [this, index] { emit destinationSelected(index); });
         destinationsLayout_->addWidget(button);

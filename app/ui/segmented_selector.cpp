@@ -68,7 +68,7 @@ protected:
     }
 
     void paintEvent(QPaintEvent*) override {
-        const ColorScheme& s = currentColorScheme();
+        const ColorScheme& s = selector_->theme_.scheme();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setClipPath(selector_->outlinePath().translated(-QPointF(pos())));
@@ -115,8 +115,9 @@ private:
     bool keyboardFocus_ = false;
 };
 
-SegmentedSelector::SegmentedSelector(const QStringList& segments, QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)) {
+SegmentedSelector::SegmentedSelector(const Theme& theme, const QStringList& segments,
+                                     QWidget* parent)
+    : QWidget(parent), theme_(theme), group_(new QButtonGroup(this)) {
     setObjectName(QStringLiteral("segmentedSelector"));
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -168,7 +169,7 @@ QPainterPath SegmentedSelector::outlinePath() const {
 void SegmentedSelector::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(toQColor(currentColorScheme().outline), 1));
+    painter.setPen(QPen(toQColor(theme_.scheme().outline), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outlinePath());
     for (std::size_t i = 1; i < segments_.size(); ++i) {

@@ -39,10 +39,10 @@ QFont textFont() {
 
 } // namespace
 
-Switch::Switch(QWidget* parent) : Switch(QString(), parent) {}
+Switch::Switch(const Theme& theme, QWidget* parent) : Switch(theme, QString(), parent) {}
 
-Switch::Switch(const QString& text, QWidget* parent)
-    : QAbstractButton(parent), slide_(new QVariantAnimation(this)) {
+Switch::Switch(const Theme& theme, const QString& text, QWidget* parent)
+    : QAbstractButton(parent), theme_(theme), slide_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("switch"));
     setText(text);
     setCheckable(true);
@@ -93,7 +93,7 @@ void Switch::focusInEvent(QFocusEvent* event) {
 }
 
 void Switch::paintEvent(QPaintEvent*) {
-    const ColorScheme& s = currentColorScheme();
+    const ColorScheme& s = theme_.scheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) {

@@ -46,9 +46,26 @@ QString withAlpha(std::uint32_t argb, double opacity) {
     return css(c);
 }
 
-ColorScheme& appliedScheme() {
-    static ColorScheme scheme = themeColorScheme(kNormalThemeName);
-    return scheme;
+// Every visible window keeps a picture of what it shows now on top, which then fades
+// out: restyled underneath, the whole application changes in one smooth step instead
+// of widget by widget. The pictures are taken before anything changes and include an
+// earlier transition's fading picture, so a quick second switch fades from exactly
+// what the user sees.
+void coverWindowsWithTheirOldLook() {
+    std::vector<std::pair<QPointer<QWidget>, QPixmap>> shots;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (!window->isVisible() || window->size().isEmpty() || type == Qt::ToolTip ||
+            type == Qt::Popup || type == Qt::Desktop) {
+            continue;
+        }
+        shots.emplace_back(window, window->grab());
+    }
+    for (auto& [window, shot] : shots) {
+        if (window != nullptr) {
+            ThemeTransitionOverlay::cover(window, shot, kThemeTransition);
+        }
+    }
 }
 
 } // namespace
@@ -223,50 +240,23 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
     return sheet;
 }
 
-void applyTheme(QApplication& app, std::string_view themeName) {
+Theme::Theme(QApplication& app) : app_(app), choice_(std::string(kNormalThemeName)) {
+    apply(choice_.value());
+    // The subscription ends with the choice, which this object owns.
+    choice_.subscribe([this](const std::string& name) {
+        coverWindowsWithTheirOldLook();
+        apply(name);
+    });
+}
+
+void Theme::apply(std::string_view themeName) {
     const AppTheme& theme = examTheme(themeName);
-    const ColorScheme scheme = ColorScheme::lightFromSeed(theme.seedColor);
-    appliedScheme() = scheme;
+    scheme_ = ColorScheme::lightFromSeed(theme.seedColor);
     QFont font(QString::fromLatin1(kTextFontFamily));
     font.setPixelSize(14);
-    app.setFont(font);
-    app.setPalette(themePalette(scheme, theme.pageBackground));
-    app.setStyleSheet(themeStyleSheet(scheme, theme.pageBackground));
-}
-
-void applyThemeWithTransition(QApplication& app, std::string_view themeName) {
-    // The pictures are taken before anything changes: each shows what is on screen
-    // now, an earlier transition's fading picture included, so a quick second switch
-    // fades from exactly what the user sees.
-    std::vector<std::pair<QPointer<QWidget>, QPixmap>> shots;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = window->windowType();
-        if (!window->isVisible() || window->size().isEmpty() || type == Qt::ToolTip ||
-            type == Qt::Popup || type == Qt::Desktop) {
-            continue;
-        }
-        shots.emplace_back(window, window->grab());
-    }
-    for (auto& [window, shot] : shots) {
-        if (window != nullptr) {
-            ThemeTransitionOverlay::cover(window, shot, kThemeTransition);
-        }
-    }
-    applyTheme(app, themeName);
-}
-
-const ColorScheme& currentColorScheme() {
-    return appliedScheme();
-}
-
-ThemeBinding::ThemeBinding(QApplication& app)
-    : subscription_(appThemeName().subscribe(
-          [&app](const std::string& name) { applyThemeWithTransition(app, name); })) {
-    applyTheme(app, appThemeName().value());
-}
-
-ThemeBinding::~ThemeBinding() {
-    appThemeName().unsubscribe(subscription_);
+    app_.setFont(font);
+    app_.setPalette(themePalette(scheme_, theme.pageBackground));
+    app_.setStyleSheet(themeStyleSheet(scheme_, theme.pageBackground));
 }
 
 } // namespace orvanta

@@ -8,6 +8,7 @@
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/themed_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,7 +28,7 @@ const std::string kKey(30, 'q');
 constexpr char kBank[] = "Q: Which protocol resolves names?\nA. DNS\nB. DHCP\nAnswer: A\n\n"
                          "Q: Which port does HTTPS use?\nA. 80\nB. 443\nAnswer: B\n";
 
-class AppShellTest : public ::testing::Test {
+class AppShellTest : public ThemedTest {
 protected:
     void SetUp() override {
         // Stored logins in the form earlier versions wrote them.
@@ -41,7 +42,7 @@ protected:
 
     AppShell& start(std::chrono::milliseconds noticeDuration = kNoticeDuration) {
         shell = std::make_unique<AppShell>(
-            AppShell::Inputs{fake.platform, kOwnerPassword, kKey, {}, noticeDuration});
+            AppShell::Inputs{fake.platform, theme, kOwnerPassword, kKey, {}, noticeDuration});
         shell->resize(1280, 720);
         shell->show();
         settle();
@@ -243,17 +244,15 @@ TEST_F(AppShellTest, ExitButtonsEndTheApplication) {
 }
 
 TEST_F(AppShellTest, ThemeSwitchRestylesWithoutTouchingTheSession) {
-    ThemeBinding binding(*qApp);
     start();
     signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
     click("railDestination3");
-    appThemeName().set("pink");
+    theme.choice().set("pink");
     settle();
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
               toQColor(themeColorScheme("pink").primary));
     EXPECT_EQ(shell->state().currentUser, "ann");
     EXPECT_TRUE(showing("resultsView"));
-    appThemeName().set("normal");
 }
 
 TEST_F(AppShellTest, StoredResultsAreLoadedAtStart) {

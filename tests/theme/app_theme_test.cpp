@@ -42,9 +42,5 @@ TEST(AppTheme, ColorSchemeIsGeneratedFromTheThemeSeed) {
     EXPECT_NE(themeColorScheme("pink").primary, themeColorScheme("normal").primary);
 }
 
-TEST(AppThemeName, StartsAsNormal) {
-    EXPECT_EQ(appThemeName().value(), "normal");
-}
-
 } // namespace
 } // namespace orvanta

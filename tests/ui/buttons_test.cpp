@@ -2,8 +2,8 @@
 #include "app/theme/color_scheme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/theme.h"
+#include "tests/support/themed_test.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -11,10 +11,6 @@
 
 namespace orvanta {
 namespace {
-
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
 
 TEST(IconButtonTest, AccessibleNameFollowsTheTooltip) {
     IconButton button(QStringLiteral("\U000F0343"), "Logout");
@@ -35,16 +31,12 @@ TEST(IconButtonTest, ClickReachesItsConnection) {
 
 // Buttons drawn under the themed style sheet, sampled inside their left rounded end
 // where no text is drawn.
-class ButtonLookTest : public ::testing::Test {
+class ButtonLookTest : public ThemedTest {
 protected:
     void SetUp() override {
-        applyTheme(app(), "pink");
+        theme.choice().set("pink");
         layout = new QVBoxLayout(&window);
         window.resize(300, 200);
-    }
-    void TearDown() override {
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
     }
 
     template <typename Button> Button* add(bool enabled = true) {

@@ -1,6 +1,7 @@
 #include "app/theme/app_theme.h"
 #include "app/ui/drop_down.h"
 #include "app/ui/theme.h"
+#include "tests/support/themed_test.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,26 +13,16 @@
 namespace orvanta {
 namespace {
 
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-class DropDownTest : public ::testing::Test {
+class DropDownTest : public ThemedTest {
 protected:
     void SetUp() override {
-        applyTheme(app(), "normal");
         auto* layout = new QVBoxLayout(&window);
-        dropDown = new DropDown("Question type", &window);
+        dropDown = new DropDown(theme, "Question type", &window);
         layout->addWidget(dropDown);
         window.resize(320, 120);
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    void TearDown() override {
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
     }
 
     QWidget window;

@@ -90,7 +90,7 @@ TEST_F(TextFieldTest, TrailingButtonIsOneLabelledButtonThatCanBeReplaced) {
 }
 
 TEST_F(TextFieldTest, FillIsRoundedWithoutABorderLine) {
-    applyTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), "normal");
+    const Theme theme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     field->setText("ann");
     const QImage image = window.grab().toImage();
     const QRect r = field->geometry();
