@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/state_layer.h"
+
 #include <QCheckBox>
 
 namespace orvanta {
@@ -26,7 +28,7 @@ protected:
 
 private:
     const Theme& theme_;
-    bool keyboardFocus_ = false;
+    KeyboardFocus keyboardFocus_;
 };
 
 } // namespace orvanta

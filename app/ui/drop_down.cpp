@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
+#include "app/ui/state_layer.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractItemView>
@@ -94,10 +95,8 @@ void DropDown::paintEvent(QPaintEvent*) {
     const QRectF area(rect());
     painter.drawRoundedRect(area, kTextFieldCornerRadius, kTextFieldCornerRadius);
     if (underMouse() && isEnabled()) {
-        QColor hover = toQColor(s.onSurface);
-        hover.setAlphaF(0.04f);
-        painter.setBrush(hover);
-        painter.drawRoundedRect(area, kTextFieldCornerRadius, kTextFieldCornerRadius);
+        StateLayer::paintLayer(painter, {area, kTextFieldCornerRadius}, toQColor(s.onSurface),
+                               StateLayer::kFieldHoverOpacity);
     }
     if (!isEnabled()) {
         painter.setOpacity(0.38);

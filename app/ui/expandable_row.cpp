@@ -1,7 +1,7 @@
 #include "app/ui/expandable_row.h"
 
 #include "app/theme/color_scheme.h"
-#include "app/ui/keyboard_focus.h"
+#include "app/ui/state_layer.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractButton>
@@ -54,7 +54,7 @@ protected:
     }
 
     void focusInEvent(QFocusEvent* event) override {
-        keyboardFocus_ = isKeyboardFocusReason(event->reason());
+        keyboardFocus_.focusIn(*event);
         QAbstractButton::focusInEvent(event);
     }
 
@@ -62,24 +62,13 @@ protected:
         const ColorScheme& s = theme_.scheme();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double layer = isDown() ? 0.12 : underMouse() ? 0.08 : 0.0;
-        if (layer > 0) {
-            QColor c = toQColor(s.onSurface);
-            c.setAlphaF(static_cast<float>(layer));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(c);
-            painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
-        }
-        if (hasFocus() && keyboardFocus_) {
-            painter.setPen(QPen(toQColor(s.secondary), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius, kRadius);
-        }
+        StateLayer::paint(painter, *this, keyboardFocus_, {QRectF(rect()), kRadius},
+                          toQColor(s.onSurface), StateLayer::Focus::Ring, s);
     }
 
 private:
     const Theme& theme_;
-    bool keyboardFocus_ = false;
+    KeyboardFocus keyboardFocus_;
 };
 
 ExpandableRow::ExpandableRow(const Theme& theme, QWidget* parent)

@@ -1,7 +1,7 @@
 #include "app/ui/navigation_rail.h"
 
 #include "app/theme/color_scheme.h"
-#include "app/ui/keyboard_focus.h"
+#include "app/ui/state_layer.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractButton>
@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -102,7 +101,7 @@ protected:
     void nextCheckState() override {}
 
     void focusInEvent(QFocusEvent* event) override {
-        keyboardFocus_ = isKeyboardFocusReason(event->reason());
+        keyboardFocus_.focusIn(*event);
         QAbstractButton::focusInEvent(event);
     }
 
@@ -115,26 +114,15 @@ protected:
             pill = QRectF(0, (height() - kCompactIndicatorHeight) / 2.0, width(),
                           kCompactIndicatorHeight);
         }
-        const double radius = pill.height() / 2;
-        QPainterPath shape;
-        shape.addRoundedRect(pill, radius, radius);
-        painter.setPen(Qt::NoPen);
+        const StateShape indicator{pill, pill.height() / 2};
         if (isChecked()) {
-            painter.fillPath(shape, toQColor(scheme.secondaryContainer));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(toQColor(scheme.secondaryContainer));
+            painter.drawRoundedRect(pill, indicator.radius, indicator.radius);
         }
-        // Material state layer over the indicator shape.
-        const double layer = isDown() ? 0.12 : underMouse() ? 0.08 : 0.0;
-        if (layer > 0) {
-            QColor c = toQColor(isChecked() ? scheme.onSecondaryContainer : scheme.onSurface);
-            c.setAlphaF(static_cast<float>(layer));
-            painter.fillPath(shape, c);
-        }
-        if (hasFocus() && keyboardFocus_) {
-            painter.setPen(QPen(toQColor(scheme.secondary), 2));
-            painter.setBrush(Qt::NoBrush);
-            const QRectF ring = pill.adjusted(1, 1, -1, -1);
-            painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
-        }
+        StateLayer::paint(painter, *this, keyboardFocus_, indicator,
+                          toQColor(isChecked() ? scheme.onSecondaryContainer : scheme.onSurface),
+                          StateLayer::Focus::Ring, scheme);
     }
 
 private:
@@ -144,7 +132,7 @@ private:
     QLabel* label_;
     QHBoxLayout* row_;
     bool extended_ = false;
-    bool keyboardFocus_ = false;
+    KeyboardFocus keyboardFocus_;
 };
 
 NavigationRail::NavigationRail(const Theme& theme, QWidget* parent)

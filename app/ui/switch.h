@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/state_layer.h"
+
 #include <QAbstractButton>
 
 #include <chrono>
@@ -39,7 +41,7 @@ private:
     const Theme& theme_;
     QVariantAnimation* slide_;
     double position_ = 0.0;
-    bool keyboardFocus_ = false;
+    KeyboardFocus keyboardFocus_;
 };
 
 } // namespace orvanta

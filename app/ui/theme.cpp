@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
+#include "app/ui/state_layer.h"
 #include "app/ui/theme_transition_overlay.h"
 
 #include <QApplication>
@@ -145,9 +146,11 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
          pill + QStringLiteral(" padding: 0 24px; border: none; background-color: %1; color: %2;")
                     .arg(css(s.primary), css(s.onPrimary)));
     rule(QStringLiteral("orvanta--FilledButton:hover"),
-         QStringLiteral("background-color: %1;").arg(layered(s.primary, s.onPrimary, 0.08)));
+         QStringLiteral("background-color: %1;")
+             .arg(layered(s.primary, s.onPrimary, StateLayer::kHoverOpacity)));
     rule(QStringLiteral("orvanta--FilledButton:pressed"),
-         QStringLiteral("background-color: %1;").arg(layered(s.primary, s.onPrimary, 0.12)));
+         QStringLiteral("background-color: %1;")
+             .arg(layered(s.primary, s.onPrimary, StateLayer::kPressedOpacity)));
     rule(QStringLiteral("orvanta--FilledButton:disabled"),
          QStringLiteral("background-color: %1; color: %2;")
              .arg(withAlpha(s.onSurface, 0.12), withAlpha(s.onSurface, 0.38)));
@@ -161,9 +164,11 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
                                "color: %1;")
                     .arg(css(s.primary)));
     rule(QStringLiteral("orvanta--OutlinedButton:hover, orvanta--TextButton:hover"),
-         QStringLiteral("background-color: %1;").arg(withAlpha(s.primary, 0.08)));
+         QStringLiteral("background-color: %1;")
+             .arg(withAlpha(s.primary, StateLayer::kHoverOpacity)));
     rule(QStringLiteral("orvanta--OutlinedButton:pressed, orvanta--TextButton:pressed"),
-         QStringLiteral("background-color: %1;").arg(withAlpha(s.primary, 0.12)));
+         QStringLiteral("background-color: %1;")
+             .arg(withAlpha(s.primary, StateLayer::kPressedOpacity)));
     rule(QStringLiteral("orvanta--OutlinedButton:disabled, orvanta--TextButton:disabled"),
          QStringLiteral("color: %1; border-color: %2;")
              .arg(withAlpha(s.onSurface, 0.38), withAlpha(s.onSurface, 0.12)));
@@ -174,9 +179,11 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
                         "color: %2;")
              .arg(QLatin1String(kIconFontFamily), css(s.onSurfaceVariant)));
     rule(QStringLiteral("orvanta--IconButton:hover"),
-         QStringLiteral("background-color: %1;").arg(withAlpha(s.onSurfaceVariant, 0.08)));
+         QStringLiteral("background-color: %1;")
+             .arg(withAlpha(s.onSurfaceVariant, StateLayer::kHoverOpacity)));
     rule(QStringLiteral("orvanta--IconButton:pressed"),
-         QStringLiteral("background-color: %1;").arg(withAlpha(s.onSurfaceVariant, 0.12)));
+         QStringLiteral("background-color: %1;")
+             .arg(withAlpha(s.onSurfaceVariant, StateLayer::kPressedOpacity)));
     rule(QStringLiteral("orvanta--IconButton:disabled"),
          QStringLiteral("color: %1;").arg(withAlpha(s.onSurface, 0.38)));
 
@@ -233,7 +240,7 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
              .arg(css(s.onSurface)));
     rule(QStringLiteral("orvanta--DropDown QAbstractItemView::item:hover"),
          QStringLiteral("background-color: %1;")
-             .arg(layered(s.surfaceContainer, s.onSurface, 0.08)));
+             .arg(layered(s.surfaceContainer, s.onSurface, StateLayer::kHoverOpacity)));
     rule(QStringLiteral("orvanta--DropDown QAbstractItemView::item:selected"),
          QStringLiteral("background-color: %1; color: %2;")
              .arg(css(s.secondaryContainer), css(s.onSecondaryContainer)));
