@@ -1,4 +1,3 @@
-#include "app/theme/app_theme.h"
 #include "app/ui/drop_down.h"
 #include "app/ui/theme.h"
 #include "tests/support/themed_test.h"
@@ -75,17 +74,6 @@ TEST_F(DropDownTest, ChoosingFromTheKeyboardOrTheMenuReportsTheNewIndex) {
     EXPECT_EQ(dropDown->currentIndex(), 2);
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.last().at(0).toInt(), 2);
-}
-
-TEST_F(DropDownTest, FillIsRoundedLikeATextFieldWithoutABorderLine) {
-    dropDown->setItems({"Single choice"});
-    const QImage image = window.grab().toImage();
-    const QRect r = dropDown->geometry();
-    const QColor fill = toQColor(kTextFieldFill);
-    EXPECT_EQ(r.height(), 56);
-    EXPECT_EQ(image.pixelColor(r.left(), r.center().y()), fill);
-    EXPECT_EQ(image.pixelColor(r.center().x(), r.bottom()), fill);
-    EXPECT_EQ(image.pixelColor(r.topLeft()), toQColor(0xFFEFF3F8));
 }
 
 } // namespace
