@@ -4,6 +4,7 @@
 #include "app/platform/memory_tuning.h"
 #include "app/results/results_view.h"
 #include "app/ui/expandable_row.h"
+#include "app/ui/theme.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -53,8 +54,10 @@ std::vector<ResultRecord> records(int count, int questionsEach) {
 // From the records in memory to the page drawn once.
 void BM_OpenResultsPage(benchmark::State& state) {
     const std::vector<ResultRecord> stored = records(static_cast<int>(state.range(0)), 20);
+    // Styled as the application is.
+    const Theme theme(*qApp);
     for (auto _ : state) {
-        auto view = std::make_unique<ResultsView>(ResultsView::Inputs{stored, true, [] {}});
+        auto view = std::make_unique<ResultsView>(ResultsView::Inputs{theme, stored, true, [] {}});
         view->resize(1366, 768);
         view->show();
         QApplication::processEvents();
@@ -71,9 +74,10 @@ BENCHMARK(BM_OpenResultsPage)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRea
 // Opening one record: its detail lines decoded and their cards laid out and drawn.
 void BM_ExpandRecord(benchmark::State& state) {
     const std::vector<ResultRecord> stored = records(1, static_cast<int>(state.range(0)));
+    const Theme theme(*qApp);
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = std::make_unique<ResultsView>(ResultsView::Inputs{stored, true, [] {}});
+        auto view = std::make_unique<ResultsView>(ResultsView::Inputs{theme, stored, true, [] {}});
         view->resize(1366, 768);
         view->show();
         QApplication::processEvents();

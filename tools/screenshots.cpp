@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     loadBundledFonts(QString::fromLocal8Bit(argv[2]));
     const QPixmap logo(QString::fromLocal8Bit(argv[3]));
     const QString bankPath = QString::fromLocal8Bit(argv[4]);
-    applyTheme(app, "normal");
+    Theme theme(app);
 
     bool ok = true;
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
         ResultStore(preferences).save(sampleResults(bankPath));
         Platform platform{preferences, credentials, biometrics, picker, saver, [] {}};
 
-        AppShell shell(AppShell::Inputs{platform, "screenshot-pw1", std::string(30, 'k'), logo});
+        AppShell shell(
+            AppShell::Inputs{platform, theme, "screenshot-pw1", std::string(30, 'k'), logo});
         shell.resize(size);
         shell.show();
         settle(200);

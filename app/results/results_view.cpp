@@ -278,7 +278,7 @@ void ResultsView::addRows(int count) {
             divider->setFixedHeight(1);
             list_->insertWidget(list_->count() - 1, divider);
         }
-        auto* row = new ExpandableRow;
+        auto* row = new ExpandableRow(inputs_.theme);
         row->setObjectName(QStringLiteral("resultRow%1").arg(i));
         row->setLeading(outcomeBadge(record.passed, row));
         row->setTitle(titleOf(record));

@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace orvanta {
 
 struct ResultDetailCard;
+class Theme;
 
 // The Results page: stored attempts, newest first, each opening into one card
 // per question. Rows are made as the list is scrolled and a row's cards only
@@ -22,6 +23,7 @@ class ResultsView final : public QWidget {
 
 public:
     struct Inputs {
+        const Theme& theme;
         std::vector<ResultRecord> results;
         bool canClear = false;
         std::function<void()> onClear;

@@ -162,8 +162,8 @@ void runApplication(EngineBinding& binding) {
 
     QWidget* view = binding.view();
     auto* root = new OrvantaApp(
-        [&](QWidget* parent) {
-            AppShell::Inputs inputs{*services->platform, config.ownerAccountPassword,
+        [&](Theme& theme, QWidget* parent) {
+            AppShell::Inputs inputs{*services->platform, theme, config.ownerAccountPassword,
                                     config.localUsersKey, logo};
             inputs.drafts = services->drafts.get();
             auto* shell = new AppShell(std::move(inputs));

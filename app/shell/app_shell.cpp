@@ -87,12 +87,14 @@ void retire(QWidget* widget) {
 } // namespace
 
 AppShell::AppShell(Inputs inputs, QWidget* parent)
-    : QWidget(parent), platform_(inputs.platform), resultStore_(inputs.platform.preferences),
+    : QWidget(parent), platform_(inputs.platform), theme_(inputs.theme),
+      resultStore_(inputs.platform.preferences),
       arming_(inputs.platform.preferences, inputs.platform.credentials),
       _localUsers(inputs.platform.preferences, LocalCrypto(std::move(inputs.localUsersKey)),
                   std::move(inputs.ownerAccountPassword)),
       logo_(std::move(inputs.logo)), draftStore_(inputs.drafts), stack_(new QStackedLayout(this)),
-      notices_(nullptr), workspace_(new QWidget(this)), rail_(new NavigationRail(workspace_)),
+      notices_(nullptr), workspace_(new QWidget(this)),
+      rail_(new NavigationRail(theme_, workspace_)),
       header_(new HeaderBar(QString(), QString(), workspace_)), pageColumn_(nullptr) {
     setObjectName(QStringLiteral("appShell"));
     setAutoFillBackground(true);
@@ -316,7 +318,7 @@ void AppShell::showPage(Page page) {
 }
 
 void AppShell::_createOneTimeLocalLogin() {
-    ModalDialog dialog(QStringLiteral("Create local UserID and password"), window());
+    ModalDialog dialog(theme_, QStringLiteral("Create local UserID and password"), window());
     dialog.setObjectName(QStringLiteral("createLoginDialog"));
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
@@ -348,9 +350,9 @@ QWidget* AppShell::createPage(Page page) {
         return new ImportView(ImportView::Inputs{[this] { _importExamText(); }});
     case Page::Results:
         return new ResultsView(ResultsView::Inputs{
-            state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); }});
+            theme_, state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); }});
     case Page::Settings:
-        return new SettingsView(SettingsView::Inputs{ExamSettings::of(state_.exam()),
+        return new SettingsView(SettingsView::Inputs{ExamSettings::of(state_.exam()), theme_,
                                                      [this](const ExamSettings& settings) {
                                                          state_.changeExamSettings(settings);
                                                          examChanged();

@@ -26,6 +26,7 @@ class LoginScreen;
 class NavigationRail;
 class NoticeBar;
 struct Platform;
+class Theme;
 
 // Holds the whole working state for the run and decides what the window
 // shows: the sign-in screen while nobody is signed in, afterwards the rail
@@ -36,6 +37,7 @@ class AppShell final : public QWidget {
 public:
     struct Inputs {
         Platform& platform;
+        Theme& theme;
         std::string ownerAccountPassword;
         std::string localUsersKey;
         QPixmap logo;
@@ -82,6 +84,7 @@ private:
     void updateRail();
 
     Platform& platform_;
+    Theme& theme_;
     ShellState state_;
     ResultStore resultStore_;
     BiometricArming arming_;

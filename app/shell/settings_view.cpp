@@ -9,6 +9,7 @@
 #include "app/ui/page_parts.h"
 #include "app/ui/switch.h"
 #include "app/ui/text_field.h"
+#include "app/ui/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ TextField* field(const QString& label, const QString& text, const char* name, QW
 
 SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)), settings_(inputs_.settings),
-      selectedTheme_(appThemeName().value()) {
+      selectedTheme_(inputs_.theme.choice().value()) {
     setObjectName(QStringLiteral("settingsView"));
     const ExamSettings& exam = settings_;
 
@@ -62,7 +63,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     column->addWidget(headingLabel(QStringLiteral("Application Theme"), 16, body));
     column->addSpacing(8);
 
-    theme_ = new DropDown(QStringLiteral("Theme"), body);
+    theme_ = new DropDown(inputs_.theme, QStringLiteral("Theme"), body);
     theme_->setObjectName(QStringLiteral("themeSelector"));
     QStringList labels;
     int current = 0;
@@ -79,7 +80,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
             return;
         }
         selectedTheme_ = std::string(kThemeEntries[static_cast<std::size_t>(index)].name);
-        appThemeName().set(selectedTheme_);
+        inputs_.theme.choice().set(selectedTheme_);
     });
     column->addWidget(theme_);
     column->addSpacing(22);
@@ -145,7 +146,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     column->addWidget(hint);
 
     const auto addSwitch = [&](const QString& text, const char* name, bool ExamSettings::*member) {
-        auto* toggle = new Switch(text, body);
+        auto* toggle = new Switch(inputs_.theme, text, body);
         toggle->setObjectName(QString::fromLatin1(name));
         connect(toggle, &QAbstractButton::clicked, this, [this, member](bool checked) {
             settings_.*member = checked;

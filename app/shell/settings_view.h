@@ -12,6 +12,7 @@ namespace orvanta {
 class DropDown;
 class Switch;
 class TextField;
+class Theme;
 
 // The Settings page: the application theme, creating a further login, and the
 // exam-wide settings. Every change takes effect at once.
@@ -22,6 +23,7 @@ public:
     struct Inputs {
         // The current exam's settings when the page opens.
         ExamSettings settings;
+        Theme& theme;
         // Every edit hands the host the whole new value.
         std::function<void(const ExamSettings&)> onChanged;
         std::function<void()> onCreateLocalLogin;

@@ -25,9 +25,4 @@ ColorScheme themeColorScheme(std::string_view themeName) {
     return ColorScheme::lightFromSeed(examTheme(themeName).seedColor);
 }
 
-Observable<std::string>& appThemeName() {
-    static Observable<std::string> name{std::string(kNormalThemeName)};
-    return name;
-}
-
 } // namespace orvanta

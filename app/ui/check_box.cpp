@@ -1,7 +1,6 @@
 #include "app/ui/check_box.h"
 
 #include "app/theme/color_scheme.h"
-#include "app/ui/keyboard_focus.h"
 #include "app/ui/theme.h"
 
 #include <QFocusEvent>
@@ -25,9 +24,10 @@ QFont textFont() {
 
 } // namespace
 
-CheckBox::CheckBox(QWidget* parent) : CheckBox(QString(), parent) {}
+CheckBox::CheckBox(const Theme& theme, QWidget* parent) : CheckBox(theme, QString(), parent) {}
 
-CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+CheckBox::CheckBox(const Theme& theme, const QString& text, QWidget* parent)
+    : QCheckBox(text, parent), theme_(theme) {
     setObjectName(QStringLiteral("checkBox"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -47,12 +47,12 @@ bool CheckBox::hitButton(const QPoint& pos) const {
 }
 
 void CheckBox::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_ = isKeyboardFocusReason(event->reason());
+    keyboardFocus_.focusIn(*event);
     QCheckBox::focusInEvent(event);
 }
 
 void CheckBox::paintEvent(QPaintEvent*) {
-    const ColorScheme& s = currentColorScheme();
+    const ColorScheme& s = theme_.scheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) {
@@ -62,14 +62,11 @@ void CheckBox::paintEvent(QPaintEvent*) {
     const bool marked = state != Qt::Unchecked;
     const QPointF centre(kTarget / 2.0, height() / 2.0);
 
-    const double layer = isDown() ? 0.12 : underMouse() ? 0.08 : 0.0;
-    if (layer > 0 || (hasFocus() && keyboardFocus_)) {
-        QColor c = toQColor(marked ? s.primary : s.onSurface);
-        c.setAlphaF(static_cast<float>(layer > 0 ? layer : 0.12));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(c);
-        painter.drawEllipse(centre, kTarget / 2.0, kTarget / 2.0);
-    }
+    const StateShape target{
+        QRectF(centre.x() - kTarget / 2.0, centre.y() - kTarget / 2.0, kTarget, kTarget),
+        kTarget / 2.0};
+    StateLayer::paint(painter, *this, keyboardFocus_, target,
+                      toQColor(marked ? s.primary : s.onSurface), StateLayer::Focus::Layer, s);
 
     const QRectF box(centre.x() - kBox / 2.0, centre.y() - kBox / 2.0, kBox, kBox);
     if (marked) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/ui/state_layer.h"
+
 #include <QCheckBox>
 
 namespace orvanta {
+
+class Theme;
 
 // A Material checkbox: an 18 px box with 2 px corners, outlined while unchecked and
 // filled with the primary colour, with a white tick, once checked (a dash when
@@ -11,8 +15,8 @@ class CheckBox final : public QCheckBox {
     Q_OBJECT
 
 public:
-    explicit CheckBox(QWidget* parent = nullptr);
-    explicit CheckBox(const QString& text, QWidget* parent = nullptr);
+    explicit CheckBox(const Theme& theme, QWidget* parent = nullptr);
+    explicit CheckBox(const Theme& theme, const QString& text, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -23,7 +27,8 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
-    bool keyboardFocus_ = false;
+    const Theme& theme_;
+    KeyboardFocus keyboardFocus_;
 };
 
 } // namespace orvanta

@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
+#include "app/ui/state_layer.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractItemView>
@@ -30,7 +31,8 @@ QFont textFont(int pixelSize) {
 
 } // namespace
 
-DropDown::DropDown(const QString& label, QWidget* parent) : QComboBox(parent), label_(label) {
+DropDown::DropDown(const Theme& theme, const QString& label, QWidget* parent)
+    : QComboBox(parent), theme_(theme), label_(label) {
     setObjectName(QStringLiteral("dropDown"));
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
@@ -85,7 +87,7 @@ QSize DropDown::minimumSizeHint() const {
 }
 
 void DropDown::paintEvent(QPaintEvent*) {
-    const ColorScheme& s = currentColorScheme();
+    const ColorScheme& s = theme_.scheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -93,10 +95,8 @@ void DropDown::paintEvent(QPaintEvent*) {
     const QRectF area(rect());
     painter.drawRoundedRect(area, kTextFieldCornerRadius, kTextFieldCornerRadius);
     if (underMouse() && isEnabled()) {
-        QColor hover = toQColor(s.onSurface);
-        hover.setAlphaF(0.04f);
-        painter.setBrush(hover);
-        painter.drawRoundedRect(area, kTextFieldCornerRadius, kTextFieldCornerRadius);
+        StateLayer::paintLayer(painter, {area, kTextFieldCornerRadius}, toQColor(s.onSurface),
+                               StateLayer::kFieldHoverOpacity);
     }
     if (!isEnabled()) {
         painter.setOpacity(0.38);

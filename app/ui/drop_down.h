@@ -5,6 +5,8 @@
 
 namespace orvanta {
 
+class Theme;
+
 // A filled Material drop-down, drawn like TextField: a rounded fill without a border
 // line, a label that floats above the chosen item (and rests in the middle while none
 // is chosen), and a chevron at the end. The list opens as a Material menu.
@@ -12,7 +14,7 @@ class DropDown final : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit DropDown(const QString& label, QWidget* parent = nullptr);
+    explicit DropDown(const Theme& theme, const QString& label, QWidget* parent = nullptr);
 
     QString label() const { return label_; }
     // Replaces the items; the first becomes current (none for an empty list).
@@ -31,6 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const Theme& theme_;
     QString label_;
     bool popupOpen_ = false;
 };

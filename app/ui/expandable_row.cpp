@@ -1,7 +1,7 @@
 #include "app/ui/expandable_row.h"
 
 #include "app/theme/color_scheme.h"
-#include "app/ui/keyboard_focus.h"
+#include "app/ui/state_layer.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractButton>
@@ -27,7 +27,8 @@ constexpr int kRadius = 12;
 // leading and trailing widgets (a button, say) keep their own clicks.
 class ExpandableRowHeader final : public QAbstractButton {
 public:
-    explicit ExpandableRowHeader(QWidget* parent) : QAbstractButton(parent) {
+    ExpandableRowHeader(const Theme& theme, QWidget* parent)
+        : QAbstractButton(parent), theme_(theme) {
         setObjectName(QStringLiteral("expandableRowHeader"));
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
@@ -53,37 +54,28 @@ protected:
     }
 
     void focusInEvent(QFocusEvent* event) override {
-        keyboardFocus_ = isKeyboardFocusReason(event->reason());
+        keyboardFocus_.focusIn(*event);
         QAbstractButton::focusInEvent(event);
     }
 
     void paintEvent(QPaintEvent*) override {
-        const ColorScheme& s = currentColorScheme();
+        const ColorScheme& s = theme_.scheme();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double layer = isDown() ? 0.12 : underMouse() ? 0.08 : 0.0;
-        if (layer > 0) {
-            QColor c = toQColor(s.onSurface);
-            c.setAlphaF(static_cast<float>(layer));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(c);
-            painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
-        }
-        if (hasFocus() && keyboardFocus_) {
-            painter.setPen(QPen(toQColor(s.secondary), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius, kRadius);
-        }
+        StateLayer::paint(painter, *this, keyboardFocus_, {QRectF(rect()), kRadius},
+                          toQColor(s.onSurface), StateLayer::Focus::Ring, s);
     }
 
 private:
-    bool keyboardFocus_ = false;
+    const Theme& theme_;
+    KeyboardFocus keyboardFocus_;
 };
 
-ExpandableRow::ExpandableRow(QWidget* parent)
-    : QWidget(parent), header_(new ExpandableRowHeader(this)), headerRow_(new QHBoxLayout(header_)),
-      title_(new QLabel(header_)), subtitle_(new QLabel(header_)),
-      chevron_(new QLabel(QString(kChevronDown), header_)), layout_(new QVBoxLayout(this)) {
+ExpandableRow::ExpandableRow(const Theme& theme, QWidget* parent)
+    : QWidget(parent), header_(new ExpandableRowHeader(theme, this)),
+      headerRow_(new QHBoxLayout(header_)), title_(new QLabel(header_)),
+      subtitle_(new QLabel(header_)), chevron_(new QLabel(QString(kChevronDown), header_)),
+      layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("expandableRow"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     title_->setObjectName(QStringLiteral("expandableRowTitle"));

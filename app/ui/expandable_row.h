@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace orvanta {
 
 class ExpandableRowHeader;
+class Theme;
 
 // A list row that opens to show more: a header with a leading widget, a title, a
 // subtitle, a trailing widget and a chevron, and below it a body. The body is built by
@@ -21,7 +22,7 @@ class ExpandableRow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ExpandableRow(QWidget* parent = nullptr);
+    explicit ExpandableRow(const Theme& theme, QWidget* parent = nullptr);
 
     // The row owns these; a second call deletes the previous widget.
     void setLeading(QWidget* widget);

@@ -24,9 +24,9 @@ constexpr int kMaxSurfaceWidth = 560;
 
 } // namespace
 
-ModalDialog::ModalDialog(const QString& title, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), title_(new QLabel(title, this)),
-      body_(new QVBoxLayout(this)), actions_(new QHBoxLayout) {
+ModalDialog::ModalDialog(const Theme& theme, const QString& title, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), theme_(theme),
+      title_(new QLabel(title, this)), body_(new QVBoxLayout(this)), actions_(new QHBoxLayout) {
     setObjectName(QStringLiteral("modalDialog"));
     setWindowTitle(title);
     setModal(true);
@@ -84,7 +84,7 @@ void ModalDialog::paintEvent(QPaintEvent*) {
     // A soft shadow from stacked, ever fainter rounded rectangles, a little lower than
     // the surface as if lit from above.
     const QRectF surface(surfaceRect());
-    QColor shadow = toQColor(currentColorScheme().shadow);
+    QColor shadow = toQColor(theme_.scheme().shadow);
     for (int i = kShadow; i > 0; --i) {
         const double spread = i;
         shadow.setAlphaF(static_cast<float>(0.035 * (1.0 - spread / kShadow)));

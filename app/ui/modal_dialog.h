@@ -9,6 +9,8 @@ class QVBoxLayout;
 
 namespace orvanta {
 
+class Theme;
+
 // A Material 3 dialog: a white surface with 28 px corners over a soft shadow, a
 // headline title, one content widget and a row of actions at the bottom right.
 // Each action closes the dialog, accepting or declining; Esc and closing the window
@@ -17,7 +19,7 @@ class ModalDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    ModalDialog(const QString& title, QWidget* parent);
+    ModalDialog(const Theme& theme, const QString& title, QWidget* parent);
 
     // The dialog owns the content; a previous content is deleted.
     void setContent(QWidget* content);
@@ -35,6 +37,7 @@ protected:
 private:
     QRect surfaceRect() const;
 
+    const Theme& theme_;
     QLabel* title_;
     QVBoxLayout* body_;
     QHBoxLayout* actions_;

@@ -1,7 +1,7 @@
 #include "app/ui/navigation_rail.h"
 
 #include "app/theme/color_scheme.h"
-#include "app/ui/keyboard_focus.h"
+#include "app/ui/state_layer.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractButton>
@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -38,9 +37,11 @@ void repolish(QWidget* widget) {
 // that the application style sheet colours them.
 class RailDestinationButton final : public QAbstractButton {
 public:
-    RailDestinationButton(const RailDestination& destination, int index, QWidget* parent)
-        : QAbstractButton(parent), destination_(destination), icon_(new QLabel(this)),
-          label_(new QLabel(destination.label, this)), row_(new QHBoxLayout(this)) {
+    RailDestinationButton(const Theme& theme, const RailDestination& destination, int index,
+                          QWidget* parent)
+        : QAbstractButton(parent), theme_(theme), destination_(destination),
+          icon_(new QLabel(this)), label_(new QLabel(destination.label, this)),
+          row_(new QHBoxLayout(this)) {
         setObjectName(QStringLiteral("railDestination%1").arg(index));
         setAccessibleName(destination.label);
         setToolTip(destination.label);
@@ -100,12 +101,12 @@ protected:
     void nextCheckState() override {}
 
     void focusInEvent(QFocusEvent* event) override {
-        keyboardFocus_ = isKeyboardFocusReason(event->reason());
+        keyboardFocus_.focusIn(*event);
         QAbstractButton::focusInEvent(event);
     }
 
     void paintEvent(QPaintEvent*) override {
-        const ColorScheme& scheme = currentColorScheme();
+        const ColorScheme& scheme = theme_.scheme();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QRectF pill = QRectF(rect());
@@ -113,40 +114,31 @@ protected:
             pill = QRectF(0, (height() - kCompactIndicatorHeight) / 2.0, width(),
                           kCompactIndicatorHeight);
         }
-        const double radius = pill.height() / 2;
-        QPainterPath shape;
-        shape.addRoundedRect(pill, radius, radius);
-        painter.setPen(Qt::NoPen);
+        const StateShape indicator{pill, pill.height() / 2};
         if (isChecked()) {
-            painter.fillPath(shape, toQColor(scheme.secondaryContainer));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(toQColor(scheme.secondaryContainer));
+            painter.drawRoundedRect(pill, indicator.radius, indicator.radius);
         }
-        // Material state layer over the indicator shape.
-        const double layer = isDown() ? 0.12 : underMouse() ? 0.08 : 0.0;
-        if (layer > 0) {
-            QColor c = toQColor(isChecked() ? scheme.onSecondaryContainer : scheme.onSurface);
-            c.setAlphaF(static_cast<float>(layer));
-            painter.fillPath(shape, c);
-        }
-        if (hasFocus() && keyboardFocus_) {
-            painter.setPen(QPen(toQColor(scheme.secondary), 2));
-            painter.setBrush(Qt::NoBrush);
-            const QRectF ring = pill.adjusted(1, 1, -1, -1);
-            painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
-        }
+        StateLayer::paint(painter, *this, keyboardFocus_, indicator,
+                          toQColor(isChecked() ? scheme.onSecondaryContainer : scheme.onSurface),
+                          StateLayer::Focus::Ring, scheme);
     }
 
 private:
+    const Theme& theme_;
     RailDestination destination_;
     QLabel* icon_;
     QLabel* label_;
     QHBoxLayout* row_;
     bool extended_ = false;
-    bool keyboardFocus_ = false;
+    KeyboardFocus keyboardFocus_;
 };
 
-NavigationRail::NavigationRail(QWidget* parent)
-    : QWidget(parent), layout_(new QVBoxLayout(this)), destinationsLayout_(new QVBoxLayout),
-      leadingHolder_(new QWidget(this)), trailingHolder_(new QWidget(this)) {
+NavigationRail::NavigationRail(const Theme& theme, QWidget* parent)
+    : QWidget(parent), theme_(theme), layout_(new QVBoxLayout(this)),
+      destinationsLayout_(new QVBoxLayout), leadingHolder_(new QWidget(this)),
+      trailingHolder_(new QWidget(this)) {
     setObjectName(QStringLiteral("navigationRail"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     layout_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -175,7 +167,7 @@ void NavigationRail::setDestinations(const std::vector<RailDestination>& destina
     selected_ = -1;
     for (std::size_t i = 0; i < destinations.size(); ++i) {
         const int index = static_cast<int>(i);
-        auto* button = new RailDestinationButton(destinations[i], index, this);
+        auto* button = new RailDestinationButton(theme_, destinations[i], index, this);
         connect(button, &QAbstractButton::clicked, this,
                 [this, index] { emit destinationSelected(index); });
         destinationsLayout_->addWidget(button);

@@ -10,6 +10,7 @@ class QVBoxLayout;
 namespace orvanta {
 
 class RailDestinationButton;
+class Theme;
 
 struct RailDestination {
     QString label;
@@ -31,7 +32,7 @@ public:
     static constexpr int kCompactWidth = 80;
     static constexpr int kExtendedWidth = 256;
 
-    explicit NavigationRail(QWidget* parent = nullptr);
+    explicit NavigationRail(const Theme& theme, QWidget* parent = nullptr);
 
     // Replaces the destinations; the selection is cleared.
     void setDestinations(const std::vector<RailDestination>& destinations);
@@ -57,6 +58,7 @@ private:
     void replaceSlot(QWidget*& slot, QWidget* holder, QWidget* widget);
     void applyMode();
 
+    const Theme& theme_;
     QVBoxLayout* layout_;
     QVBoxLayout* destinationsLayout_;
     std::vector<RailDestinationButton*> buttons_;

@@ -1,7 +1,7 @@
 #include "app/ui/segmented_selector.h"
 
 #include "app/theme/color_scheme.h"
-#include "app/ui/keyboard_focus.h"
+#include "app/ui/state_layer.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractButton>
@@ -63,12 +63,12 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
-        keyboardFocus_ = isKeyboardFocusReason(event->reason());
+        keyboardFocus_.focusIn(*event);
         QAbstractButton::focusInEvent(event);
     }
 
     void paintEvent(QPaintEvent*) override {
-        const ColorScheme& s = currentColorScheme();
+        const ColorScheme& s = selector_->theme_.scheme();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setClipPath(selector_->outlinePath().translated(-QPointF(pos())));
@@ -76,15 +76,11 @@ protected:
         if (isChecked()) {
             painter.fillRect(rect(), toQColor(s.secondaryContainer));
         }
-        const double layer = isDown() ? 0.12 : underMouse() ? 0.08 : 0.0;
-        if (layer > 0 || (hasFocus() && keyboardFocus_)) {
-            QColor c = toQColor(isChecked() ? s.onSecondaryContainer : s.onSurface);
-            c.setAlphaF(static_cast<float>(layer > 0 ? layer : 0.12));
-            painter.fillRect(rect(), c);
-        }
+        const QColor ink = toQColor(isChecked() ? s.onSecondaryContainer : s.onSurface);
+        StateLayer::paint(painter, *this, keyboardFocus_, {QRectF(rect())}, ink,
+                          StateLayer::Focus::Layer, s);
         painter.setClipping(false);
 
-        const QColor ink = toQColor(isChecked() ? s.onSecondaryContainer : s.onSurface);
         // Fractional widths: a text rounded down to fit would lose its last letter.
         const QFontMetricsF metrics(labelFont());
         const double full = metrics.horizontalAdvance(text());
@@ -112,11 +108,12 @@ protected:
 
 private:
     SegmentedSelector* selector_;
-    bool keyboardFocus_ = false;
+    KeyboardFocus keyboardFocus_;
 };
 
-SegmentedSelector::SegmentedSelector(const QStringList& segments, QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)) {
+SegmentedSelector::SegmentedSelector(const Theme& theme, const QStringList& segments,
+                                     QWidget* parent)
+    : QWidget(parent), theme_(theme), group_(new QButtonGroup(this)) {
     setObjectName(QStringLiteral("segmentedSelector"));
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -168,7 +165,7 @@ QPainterPath SegmentedSelector::outlinePath() const {
 void SegmentedSelector::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(toQColor(currentColorScheme().outline), 1));
+    painter.setPen(QPen(toQColor(theme_.scheme().outline), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outlinePath());
     for (std::size_t i = 1; i < segments_.size(); ++i) {

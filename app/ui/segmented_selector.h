@@ -11,6 +11,7 @@ class QPainterPath;
 namespace orvanta {
 
 class SegmentButton;
+class Theme;
 
 // A Material 3 segmented button row with single selection: an outlined pill split into
 // equal segments; the selected one is filled and shows a check before its text.
@@ -19,7 +20,8 @@ class SegmentedSelector final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SegmentedSelector(const QStringList& segments, QWidget* parent = nullptr);
+    explicit SegmentedSelector(const Theme& theme, const QStringList& segments,
+                               QWidget* parent = nullptr);
 
     int count() const { return static_cast<int>(segments_.size()); }
     // An index out of range is ignored: the selection never goes empty.
@@ -39,6 +41,7 @@ private:
     friend class SegmentButton;
     QPainterPath outlinePath() const;
 
+    const Theme& theme_;
     QButtonGroup* group_;
     std::vector<SegmentButton*> segments_;
     int selected_ = -1;

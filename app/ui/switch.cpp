@@ -1,7 +1,6 @@
 #include "app/ui/switch.h"
 
 #include "app/theme/color_scheme.h"
-#include "app/ui/keyboard_focus.h"
 #include "app/ui/theme.h"
 
 #include <QFocusEvent>
@@ -25,12 +24,6 @@ QColor mix(const QColor& a, const QColor& b, double t) {
                             lerp(a.blueF(), b.blueF()), lerp(a.alphaF(), b.alphaF()));
 }
 
-QColor faded(std::uint32_t argb, double opacity) {
-    QColor c = toQColor(argb);
-    c.setAlphaF(static_cast<float>(opacity));
-    return c;
-}
-
 QFont textFont() {
     QFont font(QString::fromLatin1(kTextFontFamily));
     font.setPixelSize(14);
@@ -39,10 +32,10 @@ QFont textFont() {
 
 } // namespace
 
-Switch::Switch(QWidget* parent) : Switch(QString(), parent) {}
+Switch::Switch(const Theme& theme, QWidget* parent) : Switch(theme, QString(), parent) {}
 
-Switch::Switch(const QString& text, QWidget* parent)
-    : QAbstractButton(parent), slide_(new QVariantAnimation(this)) {
+Switch::Switch(const Theme& theme, const QString& text, QWidget* parent)
+    : QAbstractButton(parent), theme_(theme), slide_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("switch"));
     setText(text);
     setCheckable(true);
@@ -87,13 +80,12 @@ bool Switch::hitButton(const QPoint& pos) const {
 }
 
 void Switch::focusInEvent(QFocusEvent* event) {
-    // Only focus that came from the keyboard shows the ring, as on the web's :focus-visible.
-    keyboardFocus_ = isKeyboardFocusReason(event->reason());
+    keyboardFocus_.focusIn(*event);
     QAbstractButton::focusInEvent(event);
 }
 
 void Switch::paintEvent(QPaintEvent*) {
-    const ColorScheme& s = currentColorScheme();
+    const ColorScheme& s = theme_.scheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) {
@@ -103,11 +95,14 @@ void Switch::paintEvent(QPaintEvent*) {
     const QRectF track(kInset, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
     const double radius = kTrackHeight / 2.0;
 
-    if (hasFocus() && keyboardFocus_) {
-        painter.setPen(QPen(toQColor(s.secondary), 2));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF ring = track.adjusted(-3, -3, 3, 3);
-        painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    if (keyboardFocus_.isShownOn(*this)) {
+        // The ring surrounds the track with a small gap, not the halo that follows the thumb.
+        constexpr double kRingOffset = 4;
+        StateLayer::paintFocusRing(
+            painter,
+            {track.adjusted(-kRingOffset, -kRingOffset, kRingOffset, kRingOffset),
+             radius + kRingOffset},
+            s);
     }
 
     // The off track is outlined; the outline fades as the track fills with primary.
@@ -128,12 +123,10 @@ void Switch::paintEvent(QPaintEvent*) {
     const double right = track.right() - radius;
     const QPointF centre(left + (right - left) * p, track.center().y());
 
-    if (underMouse() || isDown()) {
-        const double layer = isDown() ? 0.12 : 0.08;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(mix(faded(s.onSurface, layer), faded(s.primary, layer), p));
-        painter.drawEllipse(centre, kHalo / 2.0, kHalo / 2.0);
-    }
+    const StateShape halo{QRectF(centre.x() - kHalo / 2.0, centre.y() - kHalo / 2.0, kHalo, kHalo),
+                          kHalo / 2.0};
+    StateLayer::paintLayer(painter, halo, mix(toQColor(s.onSurface), toQColor(s.primary), p),
+                           StateLayer::opacity(*this));
 
     double diameter = 16 + 8 * p;
     if (isDown()) {

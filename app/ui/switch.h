@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/state_layer.h"
+
 #include <QAbstractButton>
 
 #include <chrono>
@@ -7,6 +9,8 @@
 class QVariantAnimation;
 
 namespace orvanta {
+
+class Theme;
 
 // How long the thumb takes to slide to the other end.
 inline constexpr std::chrono::milliseconds kSwitchAnimation{180};
@@ -17,8 +21,8 @@ class Switch final : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit Switch(QWidget* parent = nullptr);
-    explicit Switch(const QString& text, QWidget* parent = nullptr);
+    explicit Switch(const Theme& theme, QWidget* parent = nullptr);
+    explicit Switch(const Theme& theme, const QString& text, QWidget* parent = nullptr);
 
     // 0 while the thumb rests off, 1 while it rests on; in between while it slides.
     double thumbPosition() const { return position_; }
@@ -34,9 +38,10 @@ protected:
 private:
     void slideTo(bool on);
 
+    const Theme& theme_;
     QVariantAnimation* slide_;
     double position_ = 0.0;
-    bool keyboardFocus_ = false;
+    KeyboardFocus keyboardFocus_;
 };
 
 } // namespace orvanta

@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
+#include "app/ui/state_layer.h"
 #include "app/ui/theme_transition_overlay.h"
 
 #include <QApplication>
@@ -46,9 +47,26 @@ QString withAlpha(std::uint32_t argb, double opacity) {
     return css(c);
 }
 
-ColorScheme& appliedScheme() {
-    static ColorScheme scheme = themeColorScheme(kNormalThemeName);
-    return scheme;
+// Every visible window keeps a picture of what it shows now on top, which then fades
+// out: restyled underneath, the whole application changes in one smooth step instead
+// of widget by widget. The pictures are taken before anything changes and include an
+// earlier transition's fading picture, so a quick second switch fades from exactly
+// what the user sees.
+void coverWindowsWithTheirOldLook() {
+    std::vector<std::pair<QPointer<QWidget>, QPixmap>> shots;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (!window->isVisible() || window->size().isEmpty() || type == Qt::ToolTip ||
+            type == Qt::Popup || type == Qt::Desktop) {
+            continue;
+        }
+        shots.emplace_back(window, window->grab());
+    }
+    for (auto& [window, shot] : shots) {
+        if (window != nullptr) {
+            ThemeTransitionOverlay::cover(window, shot, kThemeTransition);
+        }
+    }
 }
 
 } // namespace
@@ -128,9 +146,11 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
          pill + QStringLiteral(" padding: 0 24px; border: none; background-color: %1; color: %2;")
                     .arg(css(s.primary), css(s.onPrimary)));
     rule(QStringLiteral("orvanta--FilledButton:hover"),
-         QStringLiteral("background-color: %1;").arg(layered(s.primary, s.onPrimary, 0.08)));
+         QStringLiteral("background-color: %1;")
+             .arg(layered(s.primary, s.onPrimary, StateLayer::kHoverOpacity)));
     rule(QStringLiteral("orvanta--FilledButton:pressed"),
-         QStringLiteral("background-color: %1;").arg(layered(s.primary, s.onPrimary, 0.12)));
+         QStringLiteral("background-color: %1;")
+             .arg(layered(s.primary, s.onPrimary, StateLayer::kPressedOpacity)));
     rule(QStringLiteral("orvanta--FilledButton:disabled"),
          QStringLiteral("background-color: %1; color: %2;")
              .arg(withAlpha(s.onSurface, 0.12), withAlpha(s.onSurface, 0.38)));
@@ -144,9 +164,11 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
                                "color: %1;")
                     .arg(css(s.primary)));
     rule(QStringLiteral("orvanta--OutlinedButton:hover, orvanta--TextButton:hover"),
-         QStringLiteral("background-color: %1;").arg(withAlpha(s.primary, 0.08)));
+         QStringLiteral("background-color: %1;")
+             .arg(withAlpha(s.primary, StateLayer::kHoverOpacity)));
     rule(QStringLiteral("orvanta--OutlinedButton:pressed, orvanta--TextButton:pressed"),
-         QStringLiteral("background-color: %1;").arg(withAlpha(s.primary, 0.12)));
+         QStringLiteral("background-color: %1;")
+             .arg(withAlpha(s.primary, StateLayer::kPressedOpacity)));
     rule(QStringLiteral("orvanta--OutlinedButton:disabled, orvanta--TextButton:disabled"),
          QStringLiteral("color: %1; border-color: %2;")
              .arg(withAlpha(s.onSurface, 0.38), withAlpha(s.onSurface, 0.12)));
@@ -157,9 +179,11 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
                         "color: %2;")
              .arg(QLatin1String(kIconFontFamily), css(s.onSurfaceVariant)));
     rule(QStringLiteral("orvanta--IconButton:hover"),
-         QStringLiteral("background-color: %1;").arg(withAlpha(s.onSurfaceVariant, 0.08)));
+         QStringLiteral("background-color: %1;")
+             .arg(withAlpha(s.onSurfaceVariant, StateLayer::kHoverOpacity)));
     rule(QStringLiteral("orvanta--IconButton:pressed"),
-         QStringLiteral("background-color: %1;").arg(withAlpha(s.onSurfaceVariant, 0.12)));
+         QStringLiteral("background-color: %1;")
+             .arg(withAlpha(s.onSurfaceVariant, StateLayer::kPressedOpacity)));
     rule(QStringLiteral("orvanta--IconButton:disabled"),
          QStringLiteral("color: %1;").arg(withAlpha(s.onSurface, 0.38)));
 
@@ -216,57 +240,30 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
              .arg(css(s.onSurface)));
     rule(QStringLiteral("orvanta--DropDown QAbstractItemView::item:hover"),
          QStringLiteral("background-color: %1;")
-             .arg(layered(s.surfaceContainer, s.onSurface, 0.08)));
+             .arg(layered(s.surfaceContainer, s.onSurface, StateLayer::kHoverOpacity)));
     rule(QStringLiteral("orvanta--DropDown QAbstractItemView::item:selected"),
          QStringLiteral("background-color: %1; color: %2;")
              .arg(css(s.secondaryContainer), css(s.onSecondaryContainer)));
     return sheet;
 }
 
-void applyTheme(QApplication& app, std::string_view themeName) {
+Theme::Theme(QApplication& app) : app_(app), choice_(std::string(kNormalThemeName)) {
+    apply(choice_.value());
+    // The subscription ends with the choice, which this object owns.
+    choice_.subscribe([this](const std::string& name) {
+        coverWindowsWithTheirOldLook();
+        apply(name);
+    });
+}
+
+void Theme::apply(std::string_view themeName) {
     const AppTheme& theme = examTheme(themeName);
-    const ColorScheme scheme = ColorScheme::lightFromSeed(theme.seedColor);
-    appliedScheme() = scheme;
+    scheme_ = ColorScheme::lightFromSeed(theme.seedColor);
     QFont font(QString::fromLatin1(kTextFontFamily));
     font.setPixelSize(14);
-    app.setFont(font);
-    app.setPalette(themePalette(scheme, theme.pageBackground));
-    app.setStyleSheet(themeStyleSheet(scheme, theme.pageBackground));
-}
-
-void applyThemeWithTransition(QApplication& app, std::string_view themeName) {
-    // The pictures are taken before anything changes: each shows what is on screen
-    // now, an earlier transition's fading picture included, so a quick second switch
-    // fades from exactly what the user sees.
-    std::vector<std::pair<QPointer<QWidget>, QPixmap>> shots;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = window->windowType();
-        if (!window->isVisible() || window->size().isEmpty() || type == Qt::ToolTip ||
-            type == Qt::Popup || type == Qt::Desktop) {
-            continue;
-        }
-        shots.emplace_back(window, window->grab());
-    }
-    for (auto& [window, shot] : shots) {
-        if (window != nullptr) {
-            ThemeTransitionOverlay::cover(window, shot, kThemeTransition);
-        }
-    }
-    applyTheme(app, themeName);
-}
-
-const ColorScheme& currentColorScheme() {
-    return appliedScheme();
-}
-
-ThemeBinding::ThemeBinding(QApplication& app)
-    : subscription_(appThemeName().subscribe(
-          [&app](const std::string& name) { applyThemeWithTransition(app, name); })) {
-    applyTheme(app, appThemeName().value());
-}
-
-ThemeBinding::~ThemeBinding() {
-    appThemeName().unsubscribe(subscription_);
+    app_.setFont(font);
+    app_.setPalette(themePalette(scheme_, theme.pageBackground));
+    app_.setStyleSheet(themeStyleSheet(scheme_, theme.pageBackground));
 }
 
 } // namespace orvanta

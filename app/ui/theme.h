@@ -1,18 +1,20 @@
 #pragma once
 
+#include "app/theme/color_scheme.h"
+#include "app/theme/observable.h"
+
 #include <QColor>
 #include <QString>
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class QApplication;
 class QPalette;
 
 namespace orvanta {
-
-struct ColorScheme;
 
 // The family of the Material Design icon font; icon buttons draw their glyph in it.
 inline constexpr char kIconFontFamily[] = "Material Design Icons";
@@ -31,30 +33,33 @@ QString themeStyleSheet(const ColorScheme& scheme, std::uint32_t pageBackground)
 // How long the old look takes to fade out when the theme changes while windows show.
 inline constexpr std::chrono::milliseconds kThemeTransition{200};
 
-// Styles the application with the named theme (an unknown name gives "normal").
-void applyTheme(QApplication& app, std::string_view themeName);
-
-// Like applyTheme, but every visible window first keeps a picture of its old look on
-// top, which then fades out over kThemeTransition: the whole application changes in
-// one smooth step instead of widget by widget.
-void applyThemeWithTransition(QApplication& app, std::string_view themeName);
-
-// The scheme applyTheme applied last (the normal theme's before the first call).
-// Widgets that paint themselves take their colours from it while painting, so the
-// repaint that follows a theme change shows the new colours.
-const ColorScheme& currentColorScheme();
-
-// Keeps the application styled after appThemeName(): applies the current theme at
-// once and again, with the transition, on every change, until destroyed.
-class ThemeBinding final {
+// The look the whole application shows: the theme the user chose and the colour
+// scheme generated from it. The application owns one and hands it to the screens and
+// widgets that need it; widgets that paint themselves read scheme() while painting, so
+// the repaint that follows a theme change shows the new colours.
+class Theme final {
 public:
-    explicit ThemeBinding(QApplication& app);
-    ~ThemeBinding();
-    ThemeBinding(const ThemeBinding&) = delete;
-    ThemeBinding& operator=(const ThemeBinding&) = delete;
+    // Styles `app` with the normal theme at once. Every run starts with it; the choice
+    // is kept in memory only.
+    explicit Theme(QApplication& app);
+    Theme(const Theme&) = delete;
+    Theme& operator=(const Theme&) = delete;
+
+    // The chosen theme's name; an unknown name shows "normal". Every change restyles
+    // the whole application at once: each visible window first keeps a picture of its
+    // old look on top, which then fades out over kThemeTransition.
+    Observable<std::string>& choice() { return choice_; }
+    const Observable<std::string>& choice() const { return choice_; }
+
+    // The scheme applied last.
+    const ColorScheme& scheme() const { return scheme_; }
 
 private:
-    std::uint64_t subscription_;
+    void apply(std::string_view themeName);
+
+    QApplication& app_;
+    Observable<std::string> choice_;
+    ColorScheme scheme_;
 };
 
 } // namespace orvanta

@@ -1,6 +1,7 @@
 #include "app/results/result_detail_card.h"
 #include "app/results/results_view.h"
 #include "app/ui/expandable_row.h"
+#include "tests/support/themed_test.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -31,9 +32,12 @@ QString labelText(QWidget* row, const char* name) {
     return label != nullptr ? label->text() : QString();
 }
 
-TEST(ResultsViewTest, RowsShowOutcomeTitleAndWhoAndOpenIntoCards) {
+using ResultsViewTest = ThemedTest;
+
+TEST_F(ResultsViewTest, RowsShowOutcomeTitleAndWhoAndOpenIntoCards) {
     int clears = 0;
     ResultsView view(ResultsView::Inputs{
+        theme,
         {record("ann", true, "Q1 correct\n\nQ2 wrong\nQ3 skipped"), record("bob", false, "")},
         true,
         [&clears] { ++clears; }});
@@ -70,8 +74,8 @@ TEST(ResultsViewTest, RowsShowOutcomeTitleAndWhoAndOpenIntoCards) {
     EXPECT_EQ(clears, 1);
 }
 
-TEST(ResultsViewTest, NoClearWithoutTheRight) {
-    ResultsView view(ResultsView::Inputs{{record("ann", true, "")}, false, [] {}});
+TEST_F(ResultsViewTest, NoClearWithoutTheRight) {
+    ResultsView view(ResultsView::Inputs{theme, {record("ann", true, "")}, false, [] {}});
     EXPECT_EQ(view.findChild<QAbstractButton*>(QStringLiteral("clearResultsButton")), nullptr);
 }
 
@@ -85,7 +89,7 @@ QString styleOf(const QString& html, const QString& text) {
     return html.mid(start + 7, at - 1 - (start + 7));
 }
 
-TEST(ResultsViewTest, QuestionCardsColourChoicesAndMappings) {
+TEST_F(ResultsViewTest, QuestionCardsColourChoicesAndMappings) {
     const QString dark = QStringLiteral("color:#1b5e20; font-weight:700;");
     const QString red = QStringLiteral("color:#b71c1c; font-weight:700;");
     const QString plain = QStringLiteral("color:#000000;");
@@ -121,12 +125,12 @@ TEST(ResultsViewTest, QuestionCardsColourChoicesAndMappings) {
     EXPECT_TRUE(styleOf(right, QStringLiteral("Your mapping:")).contains(dark));
 }
 
-TEST(ResultsViewTest, ManyRecordsAreMadeAsTheListScrolls) {
+TEST_F(ResultsViewTest, ManyRecordsAreMadeAsTheListScrolls) {
     std::vector<ResultRecord> records;
     for (int i = 0; i < 1000; ++i) {
         records.push_back(record("user" + std::to_string(i), i % 2 == 0, "Q1 correct"));
     }
-    ResultsView view(ResultsView::Inputs{records, true, [] {}});
+    ResultsView view(ResultsView::Inputs{theme, records, true, [] {}});
     view.resize(900, 700);
     view.show();
     QTest::qWait(20);

@@ -10,6 +10,7 @@
 #include "app/ui/theme.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/themed_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +30,7 @@ const std::string kKey(30, 'q');
 constexpr char kBank[] = "Q: Which protocol resolves names?\nA. DNS\nB. DHCP\nAnswer: A\n\n"
                          "Q: Which port does HTTPS use?\nA. 80\nB. 443\nAnswer: B\n";
 
-class AppShellTest : public ::testing::Test {
+class AppShellTest : public ThemedTest {
 protected:
     void SetUp() override {
         // Stored logins in the form earlier versions wrote them.
@@ -43,7 +44,7 @@ protected:
 
     AppShell& start(std::chrono::milliseconds noticeDuration = kNoticeDuration,
                     ExamDraftStore* drafts = nullptr) {
-        AppShell::Inputs inputs{fake.platform, kOwnerPassword, kKey, {}, noticeDuration};
+        AppShell::Inputs inputs{fake.platform, theme, kOwnerPassword, kKey, {}, noticeDuration};
         inputs.drafts = drafts;
         shell = std::make_unique<AppShell>(std::move(inputs));
         shell->resize(1280, 720);
@@ -339,17 +340,15 @@ TEST_F(AppShellTest, ExitButtonsEndTheApplication) {
 }
 
 TEST_F(AppShellTest, ThemeSwitchRestylesWithoutTouchingTheSession) {
-    ThemeBinding binding(*qApp);
     start();
     signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
     click("railDestination3");
-    appThemeName().set("pink");
+    theme.choice().set("pink");
     settle();
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
               toQColor(themeColorScheme("pink").primary));
     EXPECT_EQ(shell->state().currentUser(), "ann");
     EXPECT_TRUE(showing("resultsView"));
-    appThemeName().set("normal");
 }
 
 TEST_F(AppShellTest, StoredResultsAreLoadedAtStart) {

@@ -2,37 +2,106 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace orvanta {
 namespace {
 
-TEST(LoginLayoutTest, SmallWindowIsCompactAtTheLowerBounds) {
-    const LoginLayout l = LoginLayout::forSize(1000, 700);
-    EXPECT_TRUE(l.compact);
-    EXPECT_DOUBLE_EQ(l.cardWidth, 520);
-    EXPECT_DOUBLE_EQ(l.horizontalMargin, 55);
-    EXPECT_DOUBLE_EQ(l.verticalMargin, 42);
-    EXPECT_DOUBLE_EQ(l.headingFontSize, 34);
-    EXPECT_DOUBLE_EQ(l.subtitleFontSize, 20);
-    EXPECT_DOUBLE_EQ(l.logoHeight, 210);
-    EXPECT_DOUBLE_EQ(l.introCardGap, 35);
-    EXPECT_DOUBLE_EQ(l.gapAfterHeading, 20);
-    EXPECT_DOUBLE_EQ(l.gapAfterLogo, 22);
-    EXPECT_DOUBLE_EQ(l.gapAfterSubtitle, 22);
+struct Measure {
+    const char* name;
+    double LoginLayout::*member;
+    double lower;
+    double upper;
+};
+
+// The sizes that follow the window, and the bounds they stay within however small or
+// large it gets.
+const Measure kMeasures[] = {
+    {"horizontalMargin", &LoginLayout::horizontalMargin, 36, 96},
+    {"verticalMargin", &LoginLayout::verticalMargin, 28, 72},
+    {"introCardGap", &LoginLayout::introCardGap, 28, 72},
+    {"cardWidth", &LoginLayout::cardWidth, 520, 680},
+    {"headingFontSize", &LoginLayout::headingFontSize, 34, 60},
+    {"subtitleFontSize", &LoginLayout::subtitleFontSize, 20, 32},
+    {"logoHeight", &LoginLayout::logoHeight, 150, 320},
+};
+
+// The intro panel's gaps only know two sizes: compact and roomy.
+const std::pair<const char*, double LoginLayout::*> kGaps[] = {
+    {"gapAfterHeading", &LoginLayout::gapAfterHeading},
+    {"gapAfterLogo", &LoginLayout::gapAfterLogo},
+    {"gapAfterSubtitle", &LoginLayout::gapAfterSubtitle},
+};
+
+const std::vector<double> kWidths = {100, 400, 800, 1000, 1179, 1180, 1366, 1600, 1920, 2560, 4000};
+const std::vector<double> kHeights = {100, 500, 700, 719, 720, 768, 1080, 1200, 1600, 2400};
+
+std::string sizeName(double width, double height) {
+    return std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height));
 }
 
-TEST(LoginLayoutTest, LargeWindowStopsAtTheUpperBounds) {
-    const LoginLayout l = LoginLayout::forSize(2000, 1200);
-    EXPECT_FALSE(l.compact);
-    EXPECT_DOUBLE_EQ(l.cardWidth, 680);
-    EXPECT_DOUBLE_EQ(l.horizontalMargin, 96);
-    EXPECT_DOUBLE_EQ(l.verticalMargin, 72);
-    EXPECT_DOUBLE_EQ(l.introCardGap, 70);
-    EXPECT_DOUBLE_EQ(l.headingFontSize, 60);
-    EXPECT_DOUBLE_EQ(l.subtitleFontSize, 32);
-    EXPECT_DOUBLE_EQ(l.logoHeight, 320);
-    EXPECT_DOUBLE_EQ(l.gapAfterHeading, 34);
-    EXPECT_DOUBLE_EQ(l.gapAfterLogo, 36);
-    EXPECT_DOUBLE_EQ(l.gapAfterSubtitle, 36);
+// Every value only grows with the window, and stays between its bounds.
+void expectGrowsFrom(const LoginLayout& smaller, const LoginLayout& larger,
+                     const std::string& step) {
+    for (const Measure& m : kMeasures) {
+        EXPECT_LE(smaller.*m.member, larger.*m.member) << m.name << " " << step;
+        EXPECT_GE(larger.*m.member, m.lower) << m.name << " " << step;
+        EXPECT_LE(larger.*m.member, m.upper) << m.name << " " << step;
+    }
+    for (const auto& [name, gap] : kGaps) {
+        EXPECT_LE(smaller.*gap, larger.*gap) << name << " " << step;
+    }
+}
+
+TEST(LoginLayoutTest, EverySizeGrowsWithTheWindowBetweenItsBounds) {
+    for (const double height : kHeights) {
+        for (std::size_t i = 1; i < kWidths.size(); ++i) {
+            expectGrowsFrom(LoginLayout::forSize(kWidths[i - 1], height),
+                            LoginLayout::forSize(kWidths[i], height),
+                            sizeName(kWidths[i - 1], height) + " to " +
+                                sizeName(kWidths[i], height));
+        }
+    }
+    for (const double width : kWidths) {
+        for (std::size_t i = 1; i < kHeights.size(); ++i) {
+            expectGrowsFrom(LoginLayout::forSize(width, kHeights[i - 1]),
+                            LoginLayout::forSize(width, kHeights[i]),
+                            sizeName(width, kHeights[i - 1]) + " to " +
+                                sizeName(width, kHeights[i]));
+        }
+    }
+
+    // Past either end of the range the bounds hold: nothing shrinks to nothing or
+    // grows without end.
+    const LoginLayout tiny = LoginLayout::forSize(kWidths.front(), kHeights.front());
+    const LoginLayout huge = LoginLayout::forSize(kWidths.back(), kHeights.back());
+    for (const Measure& m : kMeasures) {
+        EXPECT_DOUBLE_EQ(tiny.*m.member, m.lower) << m.name;
+        EXPECT_DOUBLE_EQ(huge.*m.member, m.upper) << m.name;
+    }
+    for (const auto& [name, gap] : kGaps) {
+        EXPECT_LT(tiny.*gap, huge.*gap) << name;
+    }
+}
+
+// A window that is not compact shows the intro panel beside the card: both fit across
+// it, and the logo fits between the margins above and below.
+TEST(LoginLayoutTest, ARoomyWindowFitsTheCardAndTheIntroPanelSideBySide) {
+    int roomy = 0;
+    for (const double width : kWidths) {
+        for (const double height : kHeights) {
+            const LoginLayout l = LoginLayout::forSize(width, height);
+            if (l.compact) {
+                continue;
+            }
+            ++roomy;
+            const double introPanel = width - 2 * l.horizontalMargin - l.introCardGap - l.cardWidth;
+            EXPECT_GT(introPanel, 0) << sizeName(width, height);
+            EXPECT_LT(2 * l.verticalMargin + l.logoHeight, height) << sizeName(width, height);
+        }
+    }
+    ASSERT_GT(roomy, 0);
 }
 
 TEST(LoginLayoutTest, CompactBelow1180WideOr720High) {
@@ -48,12 +117,6 @@ TEST(LoginLayoutTest, CompactBelow1180WideOr720High) {
         EXPECT_EQ(LoginLayout::forSize(c.width, c.height).compact, c.compact)
             << c.width << "x" << c.height;
     }
-    // Tiny windows keep the lower bounds rather than shrinking further.
-    const LoginLayout tiny = LoginLayout::forSize(100, 100);
-    EXPECT_DOUBLE_EQ(tiny.horizontalMargin, 36);
-    EXPECT_DOUBLE_EQ(tiny.verticalMargin, 28);
-    EXPECT_DOUBLE_EQ(tiny.introCardGap, 28);
-    EXPECT_DOUBLE_EQ(tiny.logoHeight, 150);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/ui/drop_down.h"
 #include "app/ui/switch.h"
 #include "app/ui/text_field.h"
+#include "tests/support/themed_test.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -12,11 +13,11 @@
 namespace orvanta {
 namespace {
 
-class SettingsViewTest : public ::testing::Test {
+class SettingsViewTest : public ThemedTest {
 protected:
     SettingsView& make() {
         view = std::make_unique<SettingsView>(
-            SettingsView::Inputs{exam,
+            SettingsView::Inputs{exam, theme,
                                  [this](const ExamSettings& settings) {
                                      reported = settings;
                                      ++changes;
@@ -30,8 +31,6 @@ protected:
         return view->findChild<T*>(QString::fromLatin1(name));
     }
     QLineEdit* edit(const char* name) const { return find<TextField>(name)->lineEdit(); }
-
-    void TearDown() override { appThemeName().set("normal"); }
 
     // What the host hands in, and the last value the page reported back.
     ExamSettings exam;
@@ -117,7 +116,7 @@ TEST_F(SettingsViewTest, SwitchesFollowAndReportTheSettings) {
 }
 
 TEST_F(SettingsViewTest, ThemeSelectorSetsTheApplicationTheme) {
-    appThemeName().set("turquoise");
+    theme.choice().set("turquoise");
     make();
     auto* selector = find<DropDown>("themeSelector");
     EXPECT_EQ(selector->currentText(), QStringLiteral("Turquoise Theme"));
@@ -129,10 +128,11 @@ TEST_F(SettingsViewTest, ThemeSelectorSetsTheApplicationTheme) {
               (QStringList{"Normal Theme", "Pink Theme", "Turquoise Theme", "Orange and Blue"}));
     selector->setCurrentIndex(1);
     emit selector->activated(1);
-    EXPECT_EQ(appThemeName().value(), "pink");
+    EXPECT_EQ(theme.choice().value(), "pink");
+    EXPECT_EQ(theme.scheme(), themeColorScheme("pink"));
     EXPECT_EQ(view->selectedTheme(), "pink");
     emit selector->activated(3);
-    EXPECT_EQ(appThemeName().value(), "orangeBlue");
+    EXPECT_EQ(theme.choice().value(), "orangeBlue");
     EXPECT_EQ(changes, 0); // the theme is not part of the exam
 }
 

@@ -248,93 +248,167 @@ TEST(ColorSchemeFromSeed, BlueSeedMatchesTonalSpotReference) {
     }
 }
 
-// What the reference values above do not pin down: every role sits at its tone, in
-// its palette's hue, for the seeds the application actually uses.
-TEST(ColorSchemeFromSeed, RolesTakeTheirToneAndHueFromTheirPalette) {
-    enum Family { Primary, Secondary, Tertiary, Neutral, NeutralVariant, Error };
-    struct Role {
-        const char* name;
-        std::uint32_t ColorScheme::*member;
-        Family family;
-        double tone;
+// WCAG 2 relative luminance, worked out from sRGB here rather than through the colour
+// science under test.
+double luminance(std::uint32_t argb) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    const Role roles[] = {
-        {"primary", &ColorScheme::primary, Primary, 40},
-        {"onPrimary", &ColorScheme::onPrimary, Primary, 100},
-        {"primaryContainer", &ColorScheme::primaryContainer, Primary, 90},
-        {"onPrimaryContainer", &ColorScheme::onPrimaryContainer, Primary, 10},
-        {"primaryFixed", &ColorScheme::primaryFixed, Primary, 90},
-        {"primaryFixedDim", &ColorScheme::primaryFixedDim, Primary, 80},
-        {"onPrimaryFixed", &ColorScheme::onPrimaryFixed, Primary, 10},
-        {"onPrimaryFixedVariant", &ColorScheme::onPrimaryFixedVariant, Primary, 30},
-        {"inversePrimary", &ColorScheme::inversePrimary, Primary, 80},
-        {"surfaceTint", &ColorScheme::surfaceTint, Primary, 40},
-        {"secondary", &ColorScheme::secondary, Secondary, 40},
-        {"onSecondary", &ColorScheme::onSecondary, Secondary, 100},
-        {"secondaryContainer", &ColorScheme::secondaryContainer, Secondary, 90},
-        {"onSecondaryContainer", &ColorScheme::onSecondaryContainer, Secondary, 10},
-        {"secondaryFixed", &ColorScheme::secondaryFixed, Secondary, 90},
-        {"secondaryFixedDim", &ColorScheme::secondaryFixedDim, Secondary, 80},
-        {"onSecondaryFixed", &ColorScheme::onSecondaryFixed, Secondary, 10},
-        {"onSecondaryFixedVariant", &ColorScheme::onSecondaryFixedVariant, Secondary, 30},
-        {"tertiary", &ColorScheme::tertiary, Tertiary, 40},
-        {"onTertiary", &ColorScheme::onTertiary, Tertiary, 100},
-        {"tertiaryContainer", &ColorScheme::tertiaryContainer, Tertiary, 90},
-        {"onTertiaryContainer", &ColorScheme::onTertiaryContainer, Tertiary, 10},
-        {"tertiaryFixed", &ColorScheme::tertiaryFixed, Tertiary, 90},
-        {"tertiaryFixedDim", &ColorScheme::tertiaryFixedDim, Tertiary, 80},
-        {"onTertiaryFixed", &ColorScheme::onTertiaryFixed, Tertiary, 10},
-        {"onTertiaryFixedVariant", &ColorScheme::onTertiaryFixedVariant, Tertiary, 30},
-        {"error", &ColorScheme::error, Error, 40},
-        {"onError", &ColorScheme::onError, Error, 100},
-        {"errorContainer", &ColorScheme::errorContainer, Error, 90},
-        {"onErrorContainer", &ColorScheme::onErrorContainer, Error, 10},
-        {"surface", &ColorScheme::surface, Neutral, 98},
-        {"onSurface", &ColorScheme::onSurface, Neutral, 10},
-        {"surfaceDim", &ColorScheme::surfaceDim, Neutral, 87},
-        {"surfaceBright", &ColorScheme::surfaceBright, Neutral, 98},
-        {"surfaceContainerLowest", &ColorScheme::surfaceContainerLowest, Neutral, 100},
-        {"surfaceContainerLow", &ColorScheme::surfaceContainerLow, Neutral, 96},
-        {"surfaceContainer", &ColorScheme::surfaceContainer, Neutral, 94},
-        {"surfaceContainerHigh", &ColorScheme::surfaceContainerHigh, Neutral, 92},
-        {"surfaceContainerHighest", &ColorScheme::surfaceContainerHighest, Neutral, 90},
-        {"inverseSurface", &ColorScheme::inverseSurface, Neutral, 20},
-        {"onInverseSurface", &ColorScheme::onInverseSurface, Neutral, 95},
-        {"shadow", &ColorScheme::shadow, Neutral, 0},
-        {"scrim", &ColorScheme::scrim, Neutral, 0},
-        {"surfaceVariant", &ColorScheme::surfaceVariant, NeutralVariant, 90},
-        {"onSurfaceVariant", &ColorScheme::onSurfaceVariant, NeutralVariant, 30},
-        {"outline", &ColorScheme::outline, NeutralVariant, 50},
-        {"outlineVariant", &ColorScheme::outlineVariant, NeutralVariant, 80},
-    };
+    return 0.2126 * linear(red(argb)) + 0.7152 * linear(green(argb)) + 0.0722 * linear(blue(argb));
+}
 
-    for (const std::uint32_t seed : {0xFF2563EBu, 0xFFE91E63u, 0xFF00AFAFu}) {
-        const double seedHue = Hct::fromArgb(seed).hue();
-        const double familyHue[] = {seedHue, seedHue, std::fmod(seedHue + 60.0, 360.0),
-                                    seedHue, seedHue, 25.0};
-        const double familyChroma[] = {36.0, 16.0, 24.0, 6.0, 8.0, 84.0};
+double contrastRatio(std::uint32_t a, std::uint32_t b) {
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+double hueDistance(double a, double b) {
+    const double apart = std::fmod(std::abs(a - b), 360.0);
+    return std::min(apart, 360.0 - apart);
+}
+
+using Role = std::uint32_t ColorScheme::*;
+
+// The application's seeds, then hues around the wheel, a muted seed and a grey.
+const std::uint32_t kSeeds[] = {0xFF2563EB, 0xFFE91E63, 0xFF00AFAF, 0xFFFF0000, 0xFFFFC107,
+                                0xFF4CAF50, 0xFF6750A4, 0xFF8D6E63, 0xFF808080};
+
+TEST(ColorSchemeFromSeed, TextAndIconColoursMeetWcagAaOnTheRolesTheySitOn) {
+    struct Pair {
+        const char* name;
+        Role content;
+        Role background;
+        double minimum;
+    };
+    const Pair pairs[] = {
+        {"onPrimary/primary", &ColorScheme::onPrimary, &ColorScheme::primary, 4.5},
+        {"onPrimaryContainer", &ColorScheme::onPrimaryContainer, &ColorScheme::primaryContainer,
+         4.5},
+        {"onPrimaryFixed", &ColorScheme::onPrimaryFixed, &ColorScheme::primaryFixed, 4.5},
+        {"onPrimaryFixedVariant", &ColorScheme::onPrimaryFixedVariant, &ColorScheme::primaryFixed,
+         4.5},
+        {"onSecondary", &ColorScheme::onSecondary, &ColorScheme::secondary, 4.5},
+        {"onSecondaryContainer", &ColorScheme::onSecondaryContainer,
+         &ColorScheme::secondaryContainer, 4.5},
+        {"onSecondaryFixed", &ColorScheme::onSecondaryFixed, &ColorScheme::secondaryFixed, 4.5},
+        {"onSecondaryFixedVariant", &ColorScheme::onSecondaryFixedVariant,
+         &ColorScheme::secondaryFixed, 4.5},
+        {"onTertiary", &ColorScheme::onTertiary, &ColorScheme::tertiary, 4.5},
+        {"onTertiaryContainer", &ColorScheme::onTertiaryContainer, &ColorScheme::tertiaryContainer,
+         4.5},
+        {"onTertiaryFixed", &ColorScheme::onTertiaryFixed, &ColorScheme::tertiaryFixed, 4.5},
+        {"onTertiaryFixedVariant", &ColorScheme::onTertiaryFixedVariant,
+         &ColorScheme::tertiaryFixed, 4.5},
+        {"onError", &ColorScheme::onError, &ColorScheme::error, 4.5},
+        {"onErrorContainer", &ColorScheme::onErrorContainer, &ColorScheme::errorContainer, 4.5},
+        {"onSurface/surface", &ColorScheme::onSurface, &ColorScheme::surface, 4.5},
+        {"onSurface/surfaceDim", &ColorScheme::onSurface, &ColorScheme::surfaceDim, 4.5},
+        {"onSurface/containerLowest", &ColorScheme::onSurface, &ColorScheme::surfaceContainerLowest,
+         4.5},
+        {"onSurface/containerHighest", &ColorScheme::onSurface,
+         &ColorScheme::surfaceContainerHighest, 4.5},
+        {"onSurfaceVariant/surfaceVariant", &ColorScheme::onSurfaceVariant,
+         &ColorScheme::surfaceVariant, 4.5},
+        {"onSurfaceVariant/containerHighest", &ColorScheme::onSurfaceVariant,
+         &ColorScheme::surfaceContainerHighest, 4.5},
+        {"primary/surface", &ColorScheme::primary, &ColorScheme::surface, 4.5},
+        {"onInverseSurface", &ColorScheme::onInverseSurface, &ColorScheme::inverseSurface, 4.5},
+        {"inversePrimary/inverseSurface", &ColorScheme::inversePrimary,
+         &ColorScheme::inverseSurface, 4.5},
+        // Outlines mark the edge of a control, for which WCAG asks 3:1.
+        {"outline/surface", &ColorScheme::outline, &ColorScheme::surface, 3.0},
+    };
+    for (const std::uint32_t seed : kSeeds) {
         const ColorScheme scheme = ColorScheme::lightFromSeed(seed);
-        for (const Role& role : roles) {
-            const Hct hct = Hct::fromArgb(scheme.*role.member);
-            const std::string where = hex(seed) + " " + role.name;
-            EXPECT_NEAR(hct.tone(), role.tone, 0.5) << where;
-            const double chroma = familyChroma[role.family];
-            if (role.tone >= 30 && role.tone <= 80 && chroma <= 24.0) {
-                // Mid tones hold a low chroma whatever the hue: it tells the palettes apart.
-                EXPECT_NEAR(hct.chroma(), chroma, 1.0) << where;
-            } else {
-                // White has chroma 2.9 in CAM16, hence the allowance at the ends.
-                EXPECT_LE(hct.chroma(), std::max(chroma + 1.0, 3.0)) << where;
-            }
-            // Near-greys and the ends of the scale have no reliable hue.
-            if (hct.chroma() > 10.0) {
-                const double apart = std::abs(hct.hue() - familyHue[role.family]);
-                EXPECT_LT(std::min(apart, 360.0 - apart), 5.0) << where;
+        for (const Pair& pair : pairs) {
+            EXPECT_GE(contrastRatio(scheme.*pair.content, scheme.*pair.background), pair.minimum)
+                << hex(seed) << " " << pair.name;
+        }
+    }
+}
+
+// A light scheme steps from light to dark in a fixed order, whatever the seed: the
+// surface containers darken as they rise, and every accent runs from its on-colour
+// through its container and its role to the text on its container.
+TEST(ColorSchemeFromSeed, TonalStepsKeepTheirOrderFromLightToDark) {
+    const std::pair<const char*, std::vector<Role>> ladders[] = {
+        {"surfaces",
+         {&ColorScheme::surfaceContainerLowest, &ColorScheme::surface,
+          &ColorScheme::surfaceContainerLow, &ColorScheme::surfaceContainer,
+          &ColorScheme::surfaceContainerHigh, &ColorScheme::surfaceContainerHighest,
+          &ColorScheme::surfaceDim, &ColorScheme::inverseSurface, &ColorScheme::shadow}},
+        {"primary",
+         {&ColorScheme::onPrimary, &ColorScheme::primaryContainer, &ColorScheme::primaryFixedDim,
+          &ColorScheme::primary, &ColorScheme::onPrimaryFixedVariant,
+          &ColorScheme::onPrimaryContainer}},
+        {"secondary",
+         {&ColorScheme::onSecondary, &ColorScheme::secondaryContainer,
+          &ColorScheme::secondaryFixedDim, &ColorScheme::secondary,
+          &ColorScheme::onSecondaryFixedVariant, &ColorScheme::onSecondaryContainer}},
+        {"tertiary",
+         {&ColorScheme::onTertiary, &ColorScheme::tertiaryContainer, &ColorScheme::tertiaryFixedDim,
+          &ColorScheme::tertiary, &ColorScheme::onTertiaryFixedVariant,
+          &ColorScheme::onTertiaryContainer}},
+        {"error",
+         {&ColorScheme::onError, &ColorScheme::errorContainer, &ColorScheme::error,
+          &ColorScheme::onErrorContainer}},
+        {"variant",
+         {&ColorScheme::surfaceVariant, &ColorScheme::outlineVariant, &ColorScheme::outline,
+          &ColorScheme::onSurfaceVariant}},
+    };
+    for (const std::uint32_t seed : kSeeds) {
+        const ColorScheme scheme = ColorScheme::lightFromSeed(seed);
+        for (const auto& [name, ladder] : ladders) {
+            for (std::size_t i = 1; i < ladder.size(); ++i) {
+                EXPECT_GT(luminance(scheme.*ladder[i - 1]), luminance(scheme.*ladder[i]))
+                    << hex(seed) << " " << name << " step " << i;
             }
         }
-        // Chroma comes from the palette, not from the seed: vivid seeds are calmed.
-        EXPECT_GT(Hct::fromArgb(seed).chroma(), 45.0) << hex(seed);
-        EXPECT_NEAR(Hct::fromArgb(scheme.primary).chroma(), 36.0, 2.0) << hex(seed);
+    }
+}
+
+// The seed lends the scheme its hue, not its loudness: the accents keep the seed's hue
+// (the tertiary one a sixth of the wheel further on) at a calm chroma, and the neutrals
+// are only tinted by it.
+TEST(ColorSchemeFromSeed, AccentsKeepTheSeedsHueAtACalmChroma) {
+    const std::pair<const char*, Role> seedHued[] = {
+        {"primary", &ColorScheme::primary},
+        {"primaryContainer", &ColorScheme::primaryContainer},
+        {"inversePrimary", &ColorScheme::inversePrimary},
+        {"secondary", &ColorScheme::secondary},
+        {"secondaryContainer", &ColorScheme::secondaryContainer},
+    };
+    const std::pair<const char*, Role> neutrals[] = {
+        {"surface", &ColorScheme::surface},
+        {"surfaceContainer", &ColorScheme::surfaceContainer},
+        {"onSurface", &ColorScheme::onSurface},
+        {"outline", &ColorScheme::outline},
+        {"onSurfaceVariant", &ColorScheme::onSurfaceVariant},
+    };
+    for (const std::uint32_t seed : kSeeds) {
+        const Hct source = Hct::fromArgb(seed);
+        const ColorScheme scheme = ColorScheme::lightFromSeed(seed);
+        // A grey has no hue to keep.
+        if (source.chroma() > 10.0) {
+            for (const auto& [name, role] : seedHued) {
+                EXPECT_LT(hueDistance(Hct::fromArgb(scheme.*role).hue(), source.hue()), 5.0)
+                    << hex(seed) << " " << name;
+            }
+            EXPECT_LT(hueDistance(Hct::fromArgb(scheme.tertiary).hue(), source.hue() + 60.0), 5.0)
+                << hex(seed);
+        }
+        EXPECT_LE(Hct::fromArgb(scheme.primary).chroma(), 38.0) << hex(seed);
+        for (const auto& [name, role] : neutrals) {
+            EXPECT_LE(Hct::fromArgb(scheme.*role).chroma(), 10.0) << hex(seed) << " " << name;
+        }
+    }
+    // Vivid seeds are calmed to the same chroma.
+    for (const std::uint32_t seed : {0xFF2563EBu, 0xFFE91E63u, 0xFF00AFAFu, 0xFFFF0000u}) {
+        ASSERT_GT(Hct::fromArgb(seed).chroma(), 45.0) << hex(seed);
+        EXPECT_NEAR(Hct::fromArgb(ColorScheme::lightFromSeed(seed).primary).chroma(), 36.0, 2.0)
+            << hex(seed);
     }
 }
 

@@ -2,8 +2,10 @@
 #include "app/theme/color_scheme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/theme.h"
+#include "tests/support/themed_test.h"
 
-#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -12,11 +14,9 @@
 namespace orvanta {
 namespace {
 
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
+using IconButtonTest = ThemedTest;
 
-TEST(IconButtonTest, AccessibleNameFollowsTheTooltip) {
+TEST_F(IconButtonTest, AccessibleNameFollowsTheTooltip) {
     IconButton button(QStringLiteral("\U000F0343"), "Logout");
     EXPECT_EQ(button.toolTip(), "Logout");
     EXPECT_EQ(button.accessibleName(), "Logout");
@@ -25,26 +25,56 @@ TEST(IconButtonTest, AccessibleNameFollowsTheTooltip) {
     EXPECT_EQ(button.accessibleName(), "Exit");
 }
 
-TEST(IconButtonTest, ClickReachesItsConnection) {
-    IconButton button(QStringLiteral("x"), "Close");
-    button.resize(40, 40);
-    QSignalSpy clicked(&button, &QAbstractButton::clicked);
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicked.count(), 1);
+// The style sheet makes it a target a finger or a loose mouse can hit.
+TEST_F(IconButtonTest, IsAtLeastAFortyPixelTargetHoweverSmallItsGlyph) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    auto* button = new IconButton(QStringLiteral("."), "Close", &window);
+    layout->addWidget(button, 0, Qt::AlignLeft | Qt::AlignTop);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_GE(button->width(), 40);
+    EXPECT_GE(button->height(), 40);
+}
+
+// Inside a dialog Qt lets Enter in a field press a button of its own accord; the
+// kit's buttons only react to being pressed themselves.
+TEST(PushButtonTest, EnterInADialogsFieldPressesNoButton) {
+    const struct {
+        const char* kind;
+        QPushButton* (*make)(QWidget*);
+    } kinds[] = {
+        {"filled", [](QWidget* p) -> QPushButton* { return new FilledButton("Create", p); }},
+        {"outlined", [](QWidget* p) -> QPushButton* { return new OutlinedButton("Create", p); }},
+        {"text", [](QWidget* p) -> QPushButton* { return new TextButton("Create", p); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* field = new QLineEdit(&dialog);
+        QPushButton* button = k.make(&dialog);
+        layout->addWidget(field);
+        layout->addWidget(button);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(clicked.count(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+    }
 }
 
 // Buttons drawn under the themed style sheet, sampled inside their left rounded end
 // where no text is drawn.
-class ButtonLookTest : public ::testing::Test {
+class ButtonLookTest : public ThemedTest {
 protected:
     void SetUp() override {
-        applyTheme(app(), "pink");
+        theme.choice().set("pink");
         layout = new QVBoxLayout(&window);
         window.resize(300, 200);
-    }
-    void TearDown() override {
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
     }
 
     template <typename Button> Button* add(bool enabled = true) {

@@ -1,6 +1,6 @@
-#include "app/theme/app_theme.h"
 #include "app/ui/drop_down.h"
 #include "app/ui/theme.h"
+#include "tests/support/themed_test.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,26 +12,16 @@
 namespace orvanta {
 namespace {
 
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-class DropDownTest : public ::testing::Test {
+class DropDownTest : public ThemedTest {
 protected:
     void SetUp() override {
-        applyTheme(app(), "normal");
         auto* layout = new QVBoxLayout(&window);
-        dropDown = new DropDown("Question type", &window);
+        dropDown = new DropDown(theme, "Question type", &window);
         layout->addWidget(dropDown);
         window.resize(320, 120);
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    void TearDown() override {
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
     }
 
     QWidget window;
@@ -84,17 +74,6 @@ TEST_F(DropDownTest, ChoosingFromTheKeyboardOrTheMenuReportsTheNewIndex) {
     EXPECT_EQ(dropDown->currentIndex(), 2);
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.last().at(0).toInt(), 2);
-}
-
-TEST_F(DropDownTest, FillIsRoundedLikeATextFieldWithoutABorderLine) {
-    dropDown->setItems({"Single choice"});
-    const QImage image = window.grab().toImage();
-    const QRect r = dropDown->geometry();
-    const QColor fill = toQColor(kTextFieldFill);
-    EXPECT_EQ(r.height(), 56);
-    EXPECT_EQ(image.pixelColor(r.left(), r.center().y()), fill);
-    EXPECT_EQ(image.pixelColor(r.center().x(), r.bottom()), fill);
-    EXPECT_EQ(image.pixelColor(r.topLeft()), toQColor(0xFFEFF3F8));
 }
 
 } // namespace

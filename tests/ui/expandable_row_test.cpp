@@ -1,5 +1,6 @@
 #include "app/ui/buttons.h"
 #include "app/ui/expandable_row.h"
+#include "tests/support/themed_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,11 +17,11 @@
 namespace orvanta {
 namespace {
 
-class ExpandableRowTest : public ::testing::Test {
+class ExpandableRowTest : public ThemedTest {
 protected:
     void SetUp() override {
         auto* layout = new QVBoxLayout(&window);
-        row = new ExpandableRow(&window);
+        row = new ExpandableRow(theme, &window);
         row->setTitle("Ann Smith");
         row->setSubtitle("Submitted 12 May");
         trailing = new TextButton("Open");
@@ -74,13 +75,13 @@ TEST_F(ExpandableRowTest, BodyIsBuiltOnTheFirstOpeningOnlyAndKeptAcrossToggles) 
     EXPECT_EQ(qobject_cast<QLabel*>(row->body())->text(), "Fresh");
 }
 
-TEST(ExpandableRow, AManyRowListBuildsOnlyTheBodiesThatAreOpened) {
+TEST_F(ExpandableRowTest, AManyRowListBuildsOnlyTheBodiesThatAreOpened) {
     QWidget list;
     auto* layout = new QVBoxLayout(&list);
     int built = 0;
     std::vector<ExpandableRow*> rows;
     for (int i = 0; i < 2000; ++i) {
-        auto* row = new ExpandableRow(&list);
+        auto* row = new ExpandableRow(theme, &list);
         row->setTitle(QString::number(i));
         row->setBodyFactory([&built] {
             ++built;

@@ -1,6 +1,7 @@
 #include "app/ui/buttons.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/theme.h"
+#include "tests/support/themed_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,27 +16,18 @@
 namespace orvanta {
 namespace {
 
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-class ModalDialogTest : public ::testing::Test {
+class ModalDialogTest : public ThemedTest {
 protected:
     void SetUp() override {
-        applyTheme(app(), "normal");
         parent.resize(600, 400);
         parent.show();
-        dialog = new ModalDialog("Delete exam?", &parent);
+        dialog = new ModalDialog(theme, "Delete exam?", &parent);
         dialog->setContent(new QLabel("The exam and its results will be deleted."));
         cancel = dialog->addAction("Cancel", false);
         remove = dialog->addAction("Delete", true, true);
     }
 
-    void TearDown() override {
-        delete dialog;
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
-    }
+    void TearDown() override { delete dialog; }
 
     QWidget parent;
     ModalDialog* dialog = nullptr;

@@ -2,6 +2,7 @@
 #include "app/ui/buttons.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/theme.h"
+#include "tests/support/themed_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,34 +16,24 @@
 namespace orvanta {
 namespace {
 
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
 const std::vector<RailDestination> kDestinations = {
     {"Home", QStringLiteral("a"), QStringLiteral("A")},
     {"Exams", QStringLiteral("b"), QStringLiteral("B")},
     {"Results", QStringLiteral("c"), QStringLiteral("C")},
 };
 
-class NavigationRailTest : public ::testing::Test {
+class NavigationRailTest : public ThemedTest {
 protected:
     void SetUp() override {
-        applyTheme(app(), "normal");
         auto* layout = new QHBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        rail = new NavigationRail(&window);
+        rail = new NavigationRail(theme, &window);
         rail->setDestinations(kDestinations);
         layout->addWidget(rail);
         layout->addStretch(1);
         window.resize(400, 480);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void TearDown() override {
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
     }
 
     QAbstractButton* destination(int i) const {
@@ -89,7 +80,7 @@ TEST_F(NavigationRailTest, EachDestinationIsALabelledButtonAndNewDestinationsRep
 }
 
 TEST_F(NavigationRailTest, OnlyTheSelectedDestinationShowsItsFilledGlyphOnTheIndicator) {
-    const QColor indicator = toQColor(currentColorScheme().secondaryContainer);
+    const QColor indicator = toQColor(theme.scheme().secondaryContainer);
     struct Case {
         int select;
         int expected;

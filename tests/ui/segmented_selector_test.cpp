@@ -1,6 +1,7 @@
 #include "app/theme/color_scheme.h"
 #include "app/ui/segmented_selector.h"
 #include "app/ui/theme.h"
+#include "tests/support/themed_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,25 +13,15 @@
 namespace orvanta {
 namespace {
 
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-class SegmentedSelectorTest : public ::testing::Test {
+class SegmentedSelectorTest : public ThemedTest {
 protected:
     void SetUp() override {
-        applyTheme(app(), "normal");
         auto* layout = new QVBoxLayout(&window);
-        selector = new SegmentedSelector({"Day", "Week", "Month"}, &window);
+        selector = new SegmentedSelector(theme, {"Day", "Week", "Month"}, &window);
         layout->addWidget(selector);
         window.resize(360, 80);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void TearDown() override {
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
     }
 
     QAbstractButton* segment(int i) const {
@@ -40,7 +31,7 @@ protected:
     void expectOnlySelected(int index) const {
         EXPECT_EQ(selector->selectedIndex(), index);
         const QImage image = selector->grab().toImage();
-        const QColor fill = toQColor(currentColorScheme().secondaryContainer);
+        const QColor fill = toQColor(theme.scheme().secondaryContainer);
         for (int i = 0; i < selector->count(); ++i) {
             EXPECT_EQ(segment(i)->isChecked(), i == index) << i;
             // Sampled between the segment's left edge and its centred content.
@@ -92,8 +83,8 @@ TEST_F(SegmentedSelectorTest, SegmentsShareTheWidthEquallyWithinTheOutline) {
     EXPECT_EQ(image.pixelColor(corner), image.pixelColor(QPoint(2, 2)));
 }
 
-TEST(SegmentedSelector, AnEmptySelectorSelectsNothing) {
-    SegmentedSelector selector({});
+TEST_F(SegmentedSelectorTest, AnEmptySelectorSelectsNothing) {
+    SegmentedSelector selector(theme, {});
     QSignalSpy changed(&selector, &SegmentedSelector::selectionChanged);
     selector.setSelectedIndex(0);
     EXPECT_EQ(selector.selectedIndex(), -1);

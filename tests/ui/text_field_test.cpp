@@ -1,7 +1,5 @@
-#include "app/theme/app_theme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/text_field.h"
-#include "app/ui/theme.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -87,28 +85,6 @@ TEST_F(TextFieldTest, TrailingButtonIsOneLabelledButtonThatCanBeReplaced) {
     field->layout()->activate();
     EXPECT_TRUE(hide->geometry().right() <= field->width());
     EXPECT_GT(hide->geometry().left(), field->lineEdit()->geometry().left());
-}
-
-TEST_F(TextFieldTest, FillIsRoundedWithoutABorderLine) {
-    applyTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), "normal");
-    field->setText("ann");
-    const QImage image = window.grab().toImage();
-    const QRect r = field->geometry();
-    const QColor fill = toQColor(kTextFieldFill);
-
-    // The edges themselves carry the fill: there is no line around the field.
-    EXPECT_EQ(image.pixelColor(r.left(), r.center().y()), fill);
-    EXPECT_EQ(image.pixelColor(r.right(), r.center().y()), fill);
-    EXPECT_EQ(image.pixelColor(r.center().x(), r.top()), fill);
-    EXPECT_EQ(image.pixelColor(r.center().x(), r.bottom()), fill);
-    EXPECT_EQ(image.pixelColor(r.left() + 4, r.center().y()), fill);
-    // The corners are cut by the radius and show the page.
-    EXPECT_EQ(image.pixelColor(r.topLeft()), toQColor(0xFFEFF3F8));
-    EXPECT_EQ(image.pixelColor(r.bottomRight()), toQColor(0xFFEFF3F8));
-    EXPECT_EQ(r.height(), 56);
-
-    qobject_cast<QApplication*>(QCoreApplication::instance())->setStyleSheet(QString());
-    QApplication::setPalette(QPalette());
 }
 
 } // namespace

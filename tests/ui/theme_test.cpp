@@ -1,7 +1,9 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
 #include "app/ui/buttons.h"
+#include "app/ui/check_box.h"
 #include "app/ui/theme.h"
+#include "tests/support/themed_test.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,18 +17,7 @@
 namespace orvanta {
 namespace {
 
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-class ThemeTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        appThemeName().set(std::string(kNormalThemeName));
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
-    }
-};
+using ThemeTest = ThemedTest;
 
 struct ThemeCase {
     const char* name;
@@ -34,13 +25,14 @@ struct ThemeCase {
     std::uint32_t pageBackground;
 };
 
-class ThemePaletteTest : public ThemeTest, public ::testing::WithParamInterface<ThemeCase> {};
+class ThemePaletteTest : public ThemedTest, public ::testing::WithParamInterface<ThemeCase> {};
 
 TEST_P(ThemePaletteTest, PaletteCarriesTheSchemeRolesAndThePageBackground) {
     const ThemeCase& c = GetParam();
-    applyTheme(app(), c.name);
+    theme.choice().set(c.name);
 
     const ColorScheme scheme = ColorScheme::lightFromSeed(c.seed);
+    EXPECT_EQ(theme.scheme(), scheme);
     const QPalette palette = QApplication::palette();
     EXPECT_EQ(palette.color(QPalette::Window), toQColor(c.pageBackground));
     EXPECT_EQ(palette.color(QPalette::Highlight), toQColor(scheme.primary));
@@ -56,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemePaletteTest,
                                            ThemeCase{"turquoise", 0xFF00AFAF, 0xFFE6FFFB},
                                            ThemeCase{"orangeBlue", 0xFF2563EB, 0xFFFFF3E0},
                                            ThemeCase{"", 0xFF2563EB, 0xFFEFF3F8},
-                                           ThemeCase{"Pink", 0xFF2563EB, 0xFFEFF3F8}));
+                                           ThemeCase{"Pink", 0xFF2563EB, 0xFFEFF3F8}),
+                         [](const auto& info) {
+                             const std::string name = info.param.name;
+                             return name.empty() ? std::string("empty") : name;
+                         });
 
 // The colour a filled button shows inside its rounded end, away from its text.
 QColor filledButtonColour() {
@@ -70,34 +66,49 @@ QColor filledButtonColour() {
     return image.pixelColor(r.left() + 8, r.center().y());
 }
 
-TEST_F(ThemeTest, BindingRestylesTheRunningApplicationOnEveryThemeChange) {
+TEST_F(ThemeTest, EveryChangeRestylesTheRunningApplication) {
     const QColor normalPrimary = toQColor(themeColorScheme("normal").primary);
     const QColor pinkPrimary = toQColor(themeColorScheme("pink").primary);
     ASSERT_NE(normalPrimary, pinkPrimary);
-
-    {
-        ThemeBinding binding(app());
-        EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), normalPrimary);
-        EXPECT_EQ(filledButtonColour(), normalPrimary);
-
-        appThemeName().set("pink");
-        EXPECT_EQ(QApplication::palette().color(QPalette::Window), toQColor(0xFFFFEEF6));
-        EXPECT_EQ(filledButtonColour(), pinkPrimary);
-
-        appThemeName().set("normal");
-        EXPECT_EQ(filledButtonColour(), normalPrimary);
-    }
-
-    // Once the binding is gone, theme changes no longer reach the application.
-    appThemeName().set("turquoise");
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), normalPrimary);
+    EXPECT_EQ(filledButtonColour(), normalPrimary);
+
+    theme.choice().set("pink");
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), toQColor(0xFFFFEEF6));
+    EXPECT_EQ(filledButtonColour(), pinkPrimary);
+
+    theme.choice().set("normal");
+    EXPECT_EQ(filledButtonColour(), normalPrimary);
+    EXPECT_EQ(theme.scheme(), themeColorScheme("normal"));
 }
 
-TEST_F(ThemeTest, BindingStartsWithTheThemeAlreadyChosen) {
-    appThemeName().set("turquoise");
-    ThemeBinding binding(app());
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), toQColor(0xFFE6FFFB));
-    EXPECT_EQ(filledButtonColour(), toQColor(themeColorScheme("turquoise").primary));
+TEST_F(ThemeTest, ANewThemeStartsOnNormalWhateverTheApplicationShowedBefore) {
+    theme.choice().set("turquoise");
+    const Theme fresh(app());
+    EXPECT_EQ(fresh.choice().value(), "normal");
+    EXPECT_EQ(fresh.scheme(), themeColorScheme("normal"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), toQColor(0xFFEFF3F8));
+    EXPECT_EQ(filledButtonColour(), toQColor(themeColorScheme("normal").primary));
+}
+
+// Widgets that paint themselves read the theme they were given while painting, so the
+// repaint after a change shows the new colours without the widget being told.
+TEST_F(ThemeTest, SelfPaintedWidgetsShowTheNewSchemeOnTheirNextPaint) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* box = new CheckBox(theme, &window);
+    box->setChecked(true);
+    layout->addWidget(box);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint insideTheBox(13, box->height() / 2 - 7);
+
+    for (const char* name : {"pink", "turquoise", "normal"}) {
+        SCOPED_TRACE(name);
+        theme.choice().set(name);
+        const QColor shown = box->grab().toImage().pixelColor(insideTheBox);
+        EXPECT_EQ(shown, toQColor(themeColorScheme(name).primary));
+    }
 }
 
 } // namespace

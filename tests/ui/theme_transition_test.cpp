@@ -2,6 +2,7 @@
 #include "app/ui/buttons.h"
 #include "app/ui/theme.h"
 #include "app/ui/theme_transition_overlay.h"
+#include "tests/support/themed_test.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -9,36 +10,21 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-
 namespace orvanta {
 namespace {
-
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
 
 // Time for the fade to finish, with room for a slow machine.
 constexpr int kFadeDeadline = static_cast<int>(kThemeTransition.count()) + 2000;
 
-class ThemeTransitionTest : public ::testing::Test {
+class ThemeTransitionTest : public ThemedTest {
 protected:
     void SetUp() override {
-        binding = std::make_unique<ThemeBinding>(app());
         auto* layout = new QHBoxLayout(&window);
         button = new FilledButton("Save", &window);
         layout->addWidget(button);
         window.resize(240, 80);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void TearDown() override {
-        appThemeName().set(std::string(kNormalThemeName));
-        binding.reset();
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
     }
 
     QList<ThemeTransitionOverlay*> overlays(QWidget& w) const {
@@ -51,7 +37,6 @@ protected:
         return image.pixelColor(r.left() + 8, r.center().y());
     }
 
-    std::unique_ptr<ThemeBinding> binding;
     QWidget window;
     FilledButton* button = nullptr;
 };
@@ -61,10 +46,11 @@ TEST_F(ThemeTransitionTest, OldLookCoversTheWindowAndFadesWhileTheNewStyleIsAlre
     const QColor pink = toQColor(themeColorScheme("pink").primary);
     ASSERT_EQ(buttonColour(), normal);
 
-    appThemeName().set("pink");
+    theme.choice().set("pink");
     // The style sheet underneath changed at once ...
-    const AppTheme& theme = examTheme("pink");
-    EXPECT_EQ(app().styleSheet(), themeStyleSheet(themeColorScheme("pink"), theme.pageBackground));
+    const AppTheme& pinkTheme = examTheme("pink");
+    EXPECT_EQ(app().styleSheet(),
+              themeStyleSheet(themeColorScheme("pink"), pinkTheme.pageBackground));
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), pink);
     // ... while an overlay over the whole window still shows the old look.
     ASSERT_EQ(overlays(window).size(), 1);
@@ -80,11 +66,11 @@ TEST_F(ThemeTransitionTest, OldLookCoversTheWindowAndFadesWhileTheNewStyleIsAlre
 }
 
 TEST_F(ThemeTransitionTest, ASecondSwitchMidFadeReplacesTheOverlayAndEndsOnTheLastTheme) {
-    appThemeName().set("pink");
-    appThemeName().set("turquoise");
+    theme.choice().set("pink");
+    theme.choice().set("turquoise");
     EXPECT_EQ(overlays(window).size(), 1);
     QTest::qWait(50);
-    appThemeName().set("orangeBlue");
+    theme.choice().set("orangeBlue");
     EXPECT_EQ(overlays(window).size(), 1);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return overlays(window).isEmpty(); }, kFadeDeadline));
@@ -99,7 +85,7 @@ TEST_F(ThemeTransitionTest, WindowsClosedOrHiddenMidFadeAreNoProblem) {
     QWidget hidden;
     hidden.resize(200, 100);
 
-    appThemeName().set("pink");
+    theme.choice().set("pink");
     EXPECT_EQ(overlays(*doomed).size(), 1);
     EXPECT_TRUE(overlays(hidden).isEmpty());
     delete doomed;
@@ -111,7 +97,7 @@ TEST_F(ThemeTransitionTest, WindowsClosedOrHiddenMidFadeAreNoProblem) {
     // The next switch works as usual.
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    appThemeName().set("normal");
+    theme.choice().set("normal");
     EXPECT_EQ(overlays(window).size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return overlays(window).isEmpty(); }, kFadeDeadline));
 }

@@ -2,6 +2,7 @@
 #include "app/ui/check_box.h"
 #include "app/ui/switch.h"
 #include "app/ui/theme.h"
+#include "tests/support/themed_test.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -14,32 +15,22 @@
 namespace orvanta {
 namespace {
 
-QApplication& app() {
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
 enum class Kind { Switch, CheckBox };
 
-class ToggleControlTest : public ::testing::TestWithParam<Kind> {
+class ToggleControlTest : public ThemedTest, public ::testing::WithParamInterface<Kind> {
 protected:
     void SetUp() override {
-        applyTheme(app(), "normal");
         auto* layout = new QVBoxLayout(&window);
         if (GetParam() == Kind::Switch) {
-            control = new Switch("Shuffle questions", &window);
+            control = new Switch(theme, "Shuffle questions", &window);
         } else {
-            control = new CheckBox("Shuffle questions", &window);
+            control = new CheckBox(theme, "Shuffle questions", &window);
         }
         layout->addWidget(control);
         layout->addStretch(1);
         window.resize(320, 120);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void TearDown() override {
-        app().setStyleSheet(QString());
-        app().setPalette(QPalette());
     }
 
     // The point where the control draws its state: the track's start, or inside the box.
@@ -78,7 +69,7 @@ TEST_P(ToggleControlTest, ClickOnTheControlOrItsTextAndSpaceEachToggle) {
 }
 
 TEST_P(ToggleControlTest, CheckedStateIsPaintedInThePrimaryColour) {
-    const QColor primary = toQColor(currentColorScheme().primary);
+    const QColor primary = toQColor(theme.scheme().primary);
     for (const bool on : {true, false, true}) {
         SCOPED_TRACE(on);
         control->setChecked(on);
@@ -93,10 +84,12 @@ INSTANTIATE_TEST_SUITE_P(Controls, ToggleControlTest,
                              return info.param == Kind::Switch ? "Switch" : "CheckBox";
                          });
 
-TEST(SwitchTest, ThumbSlidesAcrossInsteadOfJumping) {
+using SwitchTest = ThemedTest;
+
+TEST_F(SwitchTest, ThumbSlidesAcrossInsteadOfJumping) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* control = new Switch(&window);
+    auto* control = new Switch(theme, &window);
     layout->addWidget(control);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
