@@ -118,27 +118,44 @@ void UserTable::load() {
     if (text::trimView(stored).empty()) {
         return;
     }
-    Json parsed;
+    std::optional<Users> parsed;
     try {
-        parsed = parseJson(crypto_.decrypt(stored));
+        parsed = parseTable(crypto_.decrypt(stored));
     } catch (const std::exception&) {
     }
-    if (!parsed.is_object()) {
+    if (!parsed) {
         // Likely a table written under another local users key; keeping it
         // lets it be recovered with that key.
         unreadable_ = stored;
         return;
     }
+    for (auto& [userId, entry] : *parsed) {
+        if (UserEntry* existing = findMutable(userId)) {
+            *existing = std::move(entry);
+        } else {
+            users_.emplace_back(std::move(userId), std::move(entry));
+        }
+    }
+}
+
+std::optional<UserTable::Users> UserTable::parseTable(std::string_view decodedText) {
+    Json parsed;
+    try {
+        parsed = parseJson(decodedText);
+    } catch (const JsonParseError&) {
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        return std::nullopt;
+    }
+    Users users;
     for (const auto& [userId, value] : parsed.items()) {
         if (userId == kOwnerId || !value.is_object()) {
             continue;
         }
-        if (UserEntry* existing = findMutable(userId)) {
-            *existing = entryFromJson(value);
-        } else {
-            users_.emplace_back(userId, entryFromJson(value));
-        }
+        users.emplace_back(userId, entryFromJson(value));
     }
+    return users;
 }
 
 bool UserTable::keepUnreadableAside() {
