@@ -119,31 +119,22 @@ void UserTable::load() {
     if (text::trimView(stored).empty()) {
         return;
     }
-    Json parsed;
+    std::optional<Users> parsed;
     try {
-        parsed = parseJson(crypto_.decrypt(stored));
+        parsed = parseTable(crypto_.decrypt(stored), &plainPasswordStored_);
     } catch (const std::exception&) {
     }
-    if (!parsed.is_object()) {
+    if (!parsed) {
         // Likely a table written under another local users key; keeping it
         // lets it be recovered with that key.
         unreadable_ = stored;
         return;
     }
-    for (const auto& [userId, value] : parsed.items()) {
-        if (!value.is_object()) {
-            continue;
-        }
-        if (value.contains(kLegacyPassword)) {
-            plainPasswordStored_ = true;
-        }
-        if (userId == kOwnerId) {
-            continue;
-        }
+    for (auto& [userId, entry] : *parsed) {
         if (UserEntry* existing = findMutable(userId)) {
-            *existing = entryFromJson(value);
+            *existing = std::move(entry);
         } else {
-            users_.emplace_back(userId, entryFromJson(value));
+            users_.emplace_back(std::move(userId), std::move(entry));
         }
     }
     if (plainPasswordStored_) {
@@ -151,6 +142,33 @@ void UserTable::load() {
         // table, the entries still sign in and the next save tries again.
         save();
     }
+}
+
+std::optional<UserTable::Users> UserTable::parseTable(std::string_view decodedText,
+                                                      bool* plainPasswordSeen) {
+    Json parsed;
+    try {
+        parsed = parseJson(decodedText);
+    } catch (const JsonParseError&) {
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        return std::nullopt;
+    }
+    Users users;
+    for (const auto& [userId, value] : parsed.items()) {
+        if (!value.is_object()) {
+            continue;
+        }
+        if (value.contains(kLegacyPassword) && plainPasswordSeen != nullptr) {
+            *plainPasswordSeen = true;
+        }
+        if (userId == kOwnerId) {
+            continue;
+        }
+        users.emplace_back(userId, entryFromJson(value));
+    }
+    return users;
 }
 
 bool UserTable::keepUnreadableAside() {

@@ -80,12 +80,22 @@ struct CreateLoginOutcome {
 // successful sign-in tries again.
 class UserTable {
 public:
+    using Users = std::vector<std::pair<std::string, UserEntry>>;
+
     static constexpr const char* kStoreKey = "local_users_encrypted";
     static constexpr const char* kOwnerId = "Admin";
     static constexpr const char* kOwnerRole = "owner";
     static constexpr const char* kInvalidCredentials = "Invalid credentials";
     static constexpr const char* kEnterBoth = "Enter both UserID and password";
     static constexpr const char* kAlreadyExists = "That UserID already exists";
+
+    // The logins of a decoded table text, in stored order: each member but
+    // "Admin" whose value is an object, its values as texts (any other value
+    // in its compact JSON form, null as "null"). Nothing when the text is not
+    // a JSON object. What load() adds. `plainPasswordSeen`, when given, is set
+    // when any member (the owner's too) still holds a plain "password".
+    static std::optional<Users> parseTable(std::string_view decodedText,
+                                           bool* plainPasswordSeen = nullptr);
 
     UserTable(PreferencesStore& store, LocalCrypto crypto, std::string ownerPassword,
               PasswordHasher hasher = PasswordHasher());

@@ -18,21 +18,32 @@ JsonFilePreferencesStore::JsonFilePreferencesStore(std::filesystem::path file)
         return;
     }
     std::ifstream in(file_, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    try {
-        Json parsed = parseJson(text::decodeUtf8Lossy(content.str()));
-        if (parsed.is_object()) {
-            values_ = std::move(parsed);
-            return;
-        }
-    } catch (const JsonParseError&) {
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (std::optional<Json> parsed = parseContent(bytes.str())) {
+        values_ = std::move(*parsed);
+        return;
     }
     unreadableOnDisk_ = true;
 }
 
 std::filesystem::path JsonFilePreferencesStore::defaultFile() {
     return dataDirectory() / "preferences.json";
+}
+
+std::optional<Json> JsonFilePreferencesStore::parseContent(std::string_view bytes) {
+    try {
+        Json parsed = parseJson(text::decodeUtf8Lossy(bytes));
+        if (parsed.is_object()) {
+            return parsed;
+        }
+    } catch (const JsonParseError&) {
+    }
+    return std::nullopt;
+}
+
+std::string JsonFilePreferencesStore::content(const Json& values) {
+    return toJsonText(values, JsonStyle::Indented2);
 }
 
 std::optional<std::string> JsonFilePreferencesStore::getString(std::string_view key) const {
@@ -97,7 +108,7 @@ bool JsonFilePreferencesStore::commit(Json next) {
         }
         unreadableOnDisk_ = false;
     }
-    if (!writeFileAtomically(file_, toJsonText(next, JsonStyle::Indented2))) {
+    if (!writeFileAtomically(file_, content(next))) {
         return false;
     }
     values_ = std::move(next);

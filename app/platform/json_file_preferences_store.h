@@ -4,6 +4,9 @@
 #include "app/text/json.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace orvanta {
 
@@ -16,6 +19,12 @@ public:
     explicit JsonFilePreferencesStore(std::filesystem::path file);
     // The store in the data folder.
     static std::filesystem::path defaultFile();
+
+    // The values a file's bytes hold (read as UTF-8, each malformed sequence
+    // as U+FFFD); nothing when they are not one JSON object.
+    static std::optional<Json> parseContent(std::string_view bytes);
+    // The bytes a write puts in the file for `values`.
+    static std::string content(const Json& values);
 
     std::optional<std::string> getString(std::string_view key) const override;
     std::optional<bool> getBool(std::string_view key) const override;
