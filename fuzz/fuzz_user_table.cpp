@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < users.size(); ++i) {
         require(users[i].first != UserTable::kOwnerId);
         require(users[i].first == (*expected)[i - 1].first);
-        require(users[i].second.fields() == (*expected)[i - 1].second.fields());
+        // A plain password is rewritten as a hash as soon as the table is read.
+        requireSavedForm((*expected)[i - 1].second, users[i].second);
         require(table.find(users[i].first) == &users[i].second);
     }
     const UserTable::Users before = users;
