@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QTimer>
 
@@ -274,6 +275,15 @@ void LoginScreen::rebuild() {
     biometric_->setIconSize(QSize(20, 20));
     if (QLayout* layout = biometric_->parentWidget()->layout()) {
         layout->invalidate();
+    }
+}
+
+// Whoever starts typing at the sign-in screen types their user id, at start
+// and after every logout.
+void LoginScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        _usernameController->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -294,6 +295,24 @@ TEST_F(AppShellTest, UndoAfterAnExamReplacedOneWithQuestionsBringsItBack) {
     click("noticeAction");
     EXPECT_EQ(shell->state().exam(), before);
     EXPECT_EQ(headerSubtitle(), QStringLiteral("Untitled Exam • 2 questions • Logged in as tom"));
+}
+
+TEST_F(AppShellTest, TheUserIdFieldHasTheFocusAtStartAndAfterLogout) {
+    start();
+    QApplication::setActiveWindow(shell.get());
+    const auto typingGoesToUserId = [&] {
+        QLineEdit* userId = find<TextField>("usernameField")->lineEdit();
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == userId; }, 2000);
+    };
+    EXPECT_TRUE(typingGoesToUserId());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("tom"));
+    EXPECT_EQ(find<TextField>("usernameField")->text(), QStringLiteral("tom"));
+
+    find<TextField>("passwordField")->setText(QStringLiteral("tom-pw"));
+    click("loginButton");
+    ASSERT_TRUE(shell->state().isSignedIn());
+    click("logoutButton");
+    EXPECT_TRUE(typingGoesToUserId());
 }
 
 TEST_F(AppShellTest, LogoutKeepsTheExamForTheNextUser) {
