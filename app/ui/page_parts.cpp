@@ -24,6 +24,9 @@ QLabel* headingLabel(const QString& text, int pixelSize, QWidget* parent) {
 QScrollArea* transparentScrollArea(QWidget* body, QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
+    // It shows nothing that takes keys itself, so Tab must not stop on it: the
+    // focused control inside is kept in view instead.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(body);

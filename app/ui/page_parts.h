@@ -17,7 +17,7 @@ QLabel* headingLabel(const QString& text, int pixelSize, QWidget* parent);
 
 // A frameless scroll area around a page body that lets the card or the page
 // behind it show through: neither the viewport nor the body paints a
-// background of its own.
+// background of its own. It is no Tab stop.
 QScrollArea* transparentScrollArea(QWidget* body, QWidget* parent = nullptr);
 
 } // namespace orvanta

@@ -315,6 +315,31 @@ TEST_F(AppShellTest, TheUserIdFieldHasTheFocusAtStartAndAfterLogout) {
     EXPECT_TRUE(typingGoesToUserId());
 }
 
+// Tab visits the sign-in controls in reading order and nothing else: no stop
+// on a widget the user cannot see or act on.
+TEST_F(AppShellTest, TabOnTheSignInScreenFollowsTheReadingOrder) {
+    start();
+    QApplication::setActiveWindow(shell.get());
+    QLineEdit* userId = find<TextField>("usernameField")->lineEdit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == userId; }, 2000));
+    const auto owner = [](QWidget* widget) {
+        // A field's line edit stands for the field.
+        for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+            if (!w->objectName().isEmpty() && w->objectName() != "qt_spinbox_lineedit") {
+                return w->objectName();
+            }
+        }
+        return QString();
+    };
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        visited << owner(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, (QStringList{"usernameField", "passwordField", "passwordVisibility",
+                                    "loginButton", "exitButton", "usernameField"}));
+}
+
 TEST_F(AppShellTest, LogoutKeepsTheExamForTheNextUser) {
     start();
     signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
