@@ -12,6 +12,9 @@ void prepare(QPushButton& button) {
     button.setCursor(Qt::PointingHandCursor);
     // Inside a dialog, Enter in a text field must not press a button by itself.
     button.setAutoDefault(false);
+    // Reached by Tab, not taken by a click: the focus ring then shows only for
+    // the keyboard, as on Windows.
+    button.setFocusPolicy(Qt::TabFocus);
 }
 
 } // namespace
@@ -33,7 +36,7 @@ IconButton::IconButton(const QString& glyph, const QString& toolTip, QWidget* pa
     setText(glyph);
     setCursor(Qt::PointingHandCursor);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     QFont iconFont(QString::fromLatin1(kIconFontFamily));
     iconFont.setPixelSize(24);
     setFont(iconFont);

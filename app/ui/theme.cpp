@@ -141,7 +141,9 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
              .arg(css(s.inverseSurface), css(s.onInverseSurface)));
 
     // Buttons share one pill shape; only the colours tell the three kinds apart.
-    const QString pill = QStringLiteral("border-radius: 20px; min-height: 40px; font-weight: 500;");
+    // Qt's own focus rectangle is a square; the rules below draw rings of the right shape.
+    const QString pill =
+        QStringLiteral("border-radius: 20px; min-height: 40px; font-weight: 500; outline: none;");
     rule(QStringLiteral("orvanta--FilledButton"),
          pill + QStringLiteral(" padding: 0 24px; border: none; background-color: %1; color: %2;")
                     .arg(css(s.primary), css(s.onPrimary)));
@@ -151,6 +153,11 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
     rule(QStringLiteral("orvanta--FilledButton:pressed"),
          QStringLiteral("background-color: %1;")
              .arg(layered(s.primary, s.onPrimary, StateLayer::kPressedOpacity)));
+    // Buttons take the focus from the keyboard only, so a focused button shows a
+    // ring that follows its shape: on the filled one in the dark surface colour,
+    // on the others in the secondary colour.
+    rule(QStringLiteral("orvanta--FilledButton:focus"),
+         QStringLiteral("border: 2px solid %1; padding: 0 22px;").arg(css(s.onSurface)));
     rule(QStringLiteral("orvanta--FilledButton:disabled"),
          QStringLiteral("background-color: %1; color: %2;")
              .arg(withAlpha(s.onSurface, 0.12), withAlpha(s.onSurface, 0.38)));
@@ -163,6 +170,10 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
          pill + QStringLiteral(" padding: 0 12px; border: none; background-color: transparent; "
                                "color: %1;")
                     .arg(css(s.primary)));
+    rule(QStringLiteral("orvanta--OutlinedButton:focus"),
+         QStringLiteral("border: 2px solid %1; padding: 0 23px;").arg(css(s.secondary)));
+    rule(QStringLiteral("orvanta--TextButton:focus"),
+         QStringLiteral("border: 2px solid %1; padding: 0 10px;").arg(css(s.secondary)));
     rule(QStringLiteral("orvanta--OutlinedButton:hover, orvanta--TextButton:hover"),
          QStringLiteral("background-color: %1;")
              .arg(withAlpha(s.primary, StateLayer::kHoverOpacity)));
@@ -176,7 +187,7 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
     rule(QStringLiteral("orvanta--IconButton"),
          QStringLiteral("font-family: \"%1\"; font-size: 24px; border: none; border-radius: 20px; "
                         "min-width: 40px; min-height: 40px; background-color: transparent; "
-                        "color: %2;")
+                        "outline: none; color: %2;")
              .arg(QLatin1String(kIconFontFamily), css(s.onSurfaceVariant)));
     rule(QStringLiteral("orvanta--IconButton:hover"),
          QStringLiteral("background-color: %1;")
@@ -184,6 +195,8 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
     rule(QStringLiteral("orvanta--IconButton:pressed"),
          QStringLiteral("background-color: %1;")
              .arg(withAlpha(s.onSurfaceVariant, StateLayer::kPressedOpacity)));
+    rule(QStringLiteral("orvanta--IconButton:focus"),
+         QStringLiteral("border: 2px solid %1;").arg(css(s.secondary)));
     rule(QStringLiteral("orvanta--IconButton:disabled"),
          QStringLiteral("color: %1;").arg(withAlpha(s.onSurface, 0.38)));
 

@@ -4,12 +4,16 @@
 #include "app/ui/theme.h"
 #include "tests/support/themed_test.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace orvanta {
 namespace {
@@ -111,6 +115,43 @@ TEST_F(ButtonLookTest, EachKindHasItsOwnFill) {
     EXPECT_NE(sample(outlined, 0), page);
     EXPECT_EQ(sample(text, 0), page);
     EXPECT_GE(filled->height(), 40);
+}
+
+// Every kind of button shows a ring when the keyboard brings the focus to it,
+// and a click never leaves one behind.
+TEST_F(IconButtonTest, KeyboardFocusShowsARingAndAClickTakesNoFocus) {
+    struct Case {
+        const char* kind;
+        std::function<QAbstractButton*(QWidget*)> make;
+    };
+    const std::vector<Case> cases = {
+        {"filled", [](QWidget* p) { return new FilledButton("Login", p); }},
+        {"outlined", [](QWidget* p) { return new OutlinedButton("Exit", p); }},
+        {"text", [](QWidget* p) { return new TextButton("Clear", p); }},
+        {"icon",
+         [](QWidget* p) { return new IconButton(QStringLiteral("\U000F0343"), "Logout", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        QAbstractButton* button = c.make(&window);
+        layout->addWidget(before);
+        layout->addWidget(button);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        before->setFocus();
+        const QImage plain = button->grab().toImage();
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(button->hasFocus());
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+        EXPECT_NE(button->grab().toImage(), plain);
+    }
 }
 
 } // namespace
