@@ -4,6 +4,7 @@
 #include "app/ui/buttons.h"
 #include "app/ui/icons.h"
 #include "app/ui/page_parts.h"
+#include "app/ui/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,12 +44,11 @@ TakeExamView::TakeExamView(Inputs inputs, QWidget* parent)
     headingRow->addWidget(close);
     column->addLayout(headingRow);
 
-    auto* summary = plainTextLabel(
+    auto* summary = new WrappingLabel(
         QString::fromStdString(inputs_.exam.title) + QStringLiteral(" • ") +
             QString::number(inputs_.exam.questions.size()) + QStringLiteral(" questions"),
         body);
     summary->setObjectName(QStringLiteral("examSummary"));
-    summary->setWordWrap(true);
     column->addWidget(summary);
     column->addSpacing(8);
 

@@ -134,6 +134,8 @@ public:
         viewport()->setAutoFillBackground(false);
         setAutoFillBackground(false);
         document()->setDocumentMargin(0);
+        // A question or choice text without spaces still breaks at the edge.
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         setHtml(html);
         // The height follows from the width alone, measured once per width in
         // resizeEvent: laying out the document is the expensive part, and

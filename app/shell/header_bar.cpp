@@ -1,8 +1,7 @@
 #include "app/shell/header_bar.h"
 
-#include "app/ui/page_parts.h"
+#include "app/ui/elided_label.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace orvanta {
@@ -14,8 +13,8 @@ constexpr int kSubtitleSize = 14;
 } // namespace
 
 HeaderBar::HeaderBar(const QString& title, const QString& subtitle, QWidget* parent)
-    : QWidget(parent), title_(plainTextLabel(title, this)),
-      subtitle_(plainTextLabel(subtitle, this)) {
+    : QWidget(parent), title_(new ElidedLabel(title, this)),
+      subtitle_(new ElidedLabel(subtitle, this)) {
     setObjectName(QStringLiteral("headerBar"));
     title_->setObjectName(QStringLiteral("headerTitle"));
     subtitle_->setObjectName(QStringLiteral("headerSubtitle"));
@@ -32,7 +31,6 @@ HeaderBar::HeaderBar(const QString& title, const QString& subtitle, QWidget* par
     muted.setColor(QPalette::WindowText, QColor(0, 0, 0, 138)); // black at 54 %
     subtitle_->setPalette(muted);
     subtitle_->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 138);"));
-    subtitle_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 22, 28, 14);

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace orvanta {
+
+class ElidedLabel;
 
 // The title of the shown page with a muted subtitle below it.
 class HeaderBar final : public QWidget {
@@ -19,8 +19,8 @@ public:
     QString subtitle() const;
 
 private:
-    QLabel* title_;
-    QLabel* subtitle_;
+    ElidedLabel* title_;
+    ElidedLabel* subtitle_;
 };
 
 } // namespace orvanta

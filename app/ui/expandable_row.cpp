@@ -1,6 +1,7 @@
 #include "app/ui/expandable_row.h"
 
 #include "app/theme/color_scheme.h"
+#include "app/ui/elided_label.h"
 #include "app/ui/state_layer.h"
 #include "app/ui/theme.h"
 
@@ -73,9 +74,9 @@ private:
 
 ExpandableRow::ExpandableRow(const Theme& theme, QWidget* parent)
     : QWidget(parent), header_(new ExpandableRowHeader(theme, this)),
-      headerRow_(new QHBoxLayout(header_)), title_(new QLabel(header_)),
-      subtitle_(new QLabel(header_)), chevron_(new QLabel(QString(kChevronDown), header_)),
-      layout_(new QVBoxLayout(this)) {
+      headerRow_(new QHBoxLayout(header_)), title_(new ElidedLabel(QString(), header_)),
+      subtitle_(new ElidedLabel(QString(), header_)),
+      chevron_(new QLabel(QString(kChevronDown), header_)), layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("expandableRow"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     title_->setObjectName(QStringLiteral("expandableRowTitle"));

@@ -1,6 +1,7 @@
 #include "app/ui/notice_bar.h"
 
 #include "app/ui/buttons.h"
+#include "app/ui/wrapping_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,13 +21,11 @@ constexpr int kMaxWidth = 640;
 } // namespace
 
 NoticeBar::NoticeBar(QWidget* window, std::chrono::milliseconds duration)
-    : QWidget(window), duration_(duration), label_(new QLabel(this)),
+    : QWidget(window), duration_(duration), label_(new WrappingLabel(QString(), this)),
       actionButton_(new TextButton(QString(), this)), timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("noticeBar"));
     setAttribute(Qt::WA_StyledBackground);
     label_->setObjectName(QStringLiteral("noticeText"));
-    label_->setWordWrap(true);
-    label_->setTextFormat(Qt::PlainText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addWidget(label_, 1);

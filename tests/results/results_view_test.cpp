@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -145,6 +146,35 @@ TEST_F(ResultsViewTest, ManyRecordsAreMadeAsTheListScrolls) {
     }
     EXPECT_EQ(view.rowCount(), 1000);
     EXPECT_NE(view.findChild<ExpandableRow*>(QStringLiteral("resultRow999")), nullptr);
+}
+
+// A record from a file can hold a 5,000-character title, user id or question
+// text without spaces: the rows cut them, the details break them at the edge,
+// and the page needs no more width than with short texts.
+TEST_F(ResultsViewTest, LongTextsFitThePageWidth) {
+    const std::string word(5000, 'W');
+    ResultRecord longRecord = record(word, true, "Q1 " + word + " correct");
+    longRecord.examTitle = word;
+    ResultsView shortView(
+        ResultsView::Inputs{theme, {record("ann", true, "Q1 correct")}, true, [] {}});
+    ResultsView view(ResultsView::Inputs{theme, {longRecord}, true, [] {}});
+    EXPECT_EQ(view.minimumSizeHint().width(), shortView.minimumSizeHint().width());
+    view.resize(900, 700);
+    view.show();
+    QTest::qWait(5);
+    auto* row = view.findChild<ExpandableRow*>(QStringLiteral("resultRow0"));
+    ASSERT_NE(row, nullptr);
+    row->setExpanded(true);
+    QTest::qWait(5);
+    auto* details = row->findChild<QTextEdit*>(QStringLiteral("resultDetails"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_LE(details->document()->size().width(), details->viewport()->width());
+    EXPECT_GT(details->document()->size().height(), 5 * details->fontMetrics().height());
+    for (const char* name : {"expandableRowTitle", "expandableRowSubtitle"}) {
+        auto* label = row->findChild<QLabel*>(QString::fromLatin1(name));
+        EXPECT_TRUE(label->property("elided").toBool()) << name;
+        EXPECT_LE(label->mapTo(&view, QPoint(label->width(), 0)).x(), view.width()) << name;
+    }
 }
 
 } // namespace

@@ -223,9 +223,7 @@ TEST_F(AppShellTest, TitlesFromFilesShowAsWrittenNotAsMarkup) {
             QString::fromStdString(title) + QStringLiteral(" • 0 questions • Logged in as tom");
         auto* subtitle = find<QLabel>("headerSubtitle");
         EXPECT_EQ(subtitle->text(), expected);
-        // Laid out as plain text, the label needs the room of every character.
-        EXPECT_GE(subtitle->sizeHint().width(),
-                  QFontMetrics(subtitle->font()).horizontalAdvance(expected));
+        EXPECT_EQ(subtitle->textFormat(), Qt::PlainText);
 
         click("railDestination2");
         auto* summary = find<QLabel>("examSummary");
@@ -234,6 +232,64 @@ TEST_F(AppShellTest, TitlesFromFilesShowAsWrittenNotAsMarkup) {
         EXPECT_EQ(summary->text(), line);
         EXPECT_EQ(summary->textFormat(), Qt::PlainText);
         click("examExitButton");
+    }
+}
+
+// A title of thousands of characters must not widen the window: the header
+// cuts it with an ellipsis, and every page still fits a 1366-pixel screen.
+TEST_F(AppShellTest, LongTitlesNeitherWidenTheWindowNorRunOffIt) {
+    QString spaced;
+    while (spaced.size() < 5000) {
+        spaced += QStringLiteral("Networking ");
+    }
+    spaced.truncate(5000);
+    const QString titles[] = {QStringLiteral("Quiz"), spaced, QString(5000, QLatin1Char('W'))};
+    const char* pages[] = {"railDestination0", "railDestination1", "railDestination2",
+                           "railDestination3", "railDestination4"};
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    std::vector<int> shortTitleWidths;
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.left(10).toStdString());
+        shell->resize(1280, 720);
+        click("railDestination1");
+        fake.filePicker.pickBytes("quiz.exam", R"({"title":)" + Json(title.toStdString()).dump() +
+                                                   R"(,"questions":[]})");
+        click("importFileButton");
+        ASSERT_EQ(shell->state().exam().title, title.toStdString());
+        for (std::size_t page = 0; page < std::size(pages); ++page) {
+            SCOPED_TRACE(pages[page]);
+            click(pages[page]);
+            const int minimum = shell->minimumSizeHint().width();
+            if (title.size() < 10) {
+                shortTitleWidths.push_back(minimum);
+            } else {
+                EXPECT_LE(minimum, std::max(shortTitleWidths[page], 1366));
+                EXPECT_LE(shell->minimumWidth(), 1366);
+            }
+            shell->resize(1366, 768);
+            settle();
+            EXPECT_LE(shell->width(), 1366);
+            for (const QWidget* widget : shell->findChildren<QWidget*>()) {
+                if (!widget->isVisible() || widget->isWindow()) {
+                    continue;
+                }
+                const int right = widget->mapTo(shell.get(), QPoint(widget->width(), 0)).x();
+                EXPECT_LE(right, shell->width()) << widget->metaObject()->className() << " "
+                                                 << widget->objectName().toStdString();
+            }
+            if (title.size() > 10 && page != 2) {
+                auto* subtitle = find<QLabel>("headerSubtitle");
+                EXPECT_EQ(subtitle->text(),
+                          title + QStringLiteral(" • 0 questions • Logged in as tom"));
+                EXPECT_TRUE(subtitle->property("elided").toBool());
+            }
+            if (page == 2) {
+                EXPECT_EQ(find<QLabel>("examSummary")->text(),
+                          title + QStringLiteral(" • 0 questions"));
+                click("examExitButton");
+            }
+        }
     }
 }
 

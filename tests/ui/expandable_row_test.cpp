@@ -150,5 +150,24 @@ TEST_F(ExpandableRowTest, HeaderShowsTheTextsAndTheSlotWidgetsInOrder) {
     EXPECT_TRUE(old.isNull());
 }
 
+// An exam title or user name of thousands of characters is cut, so the row
+// still fits its window and the trailing button and chevron stay in view.
+TEST_F(ExpandableRowTest, LongTextsAreCutAndKeepTheRowInsideItsWindow) {
+    const int minimumBefore = window.minimumSizeHint().width();
+    const QString title(5000, QLatin1Char('W'));
+    row->setTitle(title);
+    row->setSubtitle(QStringLiteral("ann ").repeated(1250));
+    window.layout()->activate();
+    header()->layout()->activate();
+    EXPECT_EQ(window.minimumSizeHint().width(), minimumBefore);
+    auto* chevron = row->findChild<QLabel*>("expandableRowChevron");
+    EXPECT_LE(chevron->mapTo(&window, QPoint(chevron->width(), 0)).x(), window.width());
+    EXPECT_LT(trailing->geometry().right(), chevron->geometry().left());
+    auto* shownTitle = row->findChild<QLabel*>("expandableRowTitle");
+    EXPECT_EQ(shownTitle->text(), title);
+    EXPECT_TRUE(shownTitle->property("elided").toBool());
+    EXPECT_TRUE(row->findChild<QLabel*>("expandableRowSubtitle")->property("elided").toBool());
+}
+
 } // namespace
 } // namespace orvanta

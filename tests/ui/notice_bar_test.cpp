@@ -170,5 +170,21 @@ TEST_F(NoticeBarTest, AnActionIsOfferedOnlyWhileItsNoticeShows) {
     EXPECT_EQ(undone, 0);
 }
 
+// A notice quoting a file name of thousands of characters wraps inside the
+// bar, breaking the name where it has no spaces, and the text stays whole.
+TEST_F(NoticeBarTest, ALongFileNameWrapsInsideTheBar) {
+    NoticeBar bar(&window, 5000ms);
+    const QString text =
+        QStringLiteral("Imported ") + QString(5000, QLatin1Char('W')) + QStringLiteral(".exam");
+    bar.post(text);
+    ASSERT_TRUE(bar.isVisible());
+    auto* label = bar.findChild<QLabel*>("noticeText");
+    EXPECT_EQ(label->text(), text);
+    EXPECT_LE(bar.geometry().right(), window.width());
+    EXPECT_LE(label->mapTo(&window, QPoint(label->width(), 0)).x(), bar.geometry().right() + 1);
+    EXPECT_GT(bar.height(), 10 * label->fontMetrics().height());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+}
+
 } // namespace
 } // namespace orvanta

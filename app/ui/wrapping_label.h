@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLabel>
+
+class QTextLayout;
+
+namespace orvanta {
+
+// Plain text from users or files over as many lines as its width needs. Unlike
+// a word-wrapped QLabel it also breaks a word longer than the line, so neither
+// its minimum width nor the window's grows with the text. text() stays the
+// text as set.
+class WrappingLabel final : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit WrappingLabel(const QString& text = QString(), QWidget* parent = nullptr);
+
+    // The text's lines at the given width of the text itself.
+    int lineCount(int textWidth) const;
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Lays out the text at `textWidth` and returns its height.
+    qreal layOut(QTextLayout& layout, int textWidth) const;
+    QMargins textMargins() const;
+};
+
+} // namespace orvanta
