@@ -60,10 +60,16 @@ bool WrappingLabel::hasHeightForWidth() const {
 }
 
 int WrappingLabel::heightForWidth(int width) const {
+    HeightCache& cache = heightCache_;
     const QMargins m = textMargins();
-    QTextLayout layout;
-    return static_cast<int>(std::ceil(layOut(layout, width - m.left() - m.right()))) + m.top() +
-           m.bottom();
+    if (cache.width != width || cache.margins != m || cache.font != font() ||
+        cache.text != text()) {
+        QTextLayout layout;
+        cache = {text(), font(), m, width,
+                 static_cast<int>(std::ceil(layOut(layout, width - m.left() - m.right()))) +
+                     m.top() + m.bottom()};
+    }
+    return cache.height;
 }
 
 QSize WrappingLabel::sizeHint() const {

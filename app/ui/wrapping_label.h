@@ -31,6 +31,17 @@ private:
     // Lays out the text at `textWidth` and returns its height.
     qreal layOut(QTextLayout& layout, int textWidth) const;
     QMargins textMargins() const;
+
+    // A layout pass asks for the height at the same width many times; laying
+    // out a long text for each answer is the expensive part.
+    struct HeightCache {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int width = -1;
+        int height = 0;
+    };
+    mutable HeightCache heightCache_;
 };
 
 } // namespace orvanta
