@@ -3,6 +3,7 @@
 #include "app/shell/app_shell.h"
 #include "app/shell/mobile_exam_shell.h"
 #include "app/theme/app_theme.h"
+#include "app/theme/color_scheme.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/notice_bar.h"
@@ -168,6 +169,44 @@ TEST_F(AppShellTest, StudentCannotOpenTheBuilderFromTheRail) {
     EXPECT_EQ(headerTitle(), QStringLiteral("Results"));
     click("railDestination4");
     EXPECT_TRUE(showing("settingsView"));
+}
+
+// Hiding a page hands its keyboard focus on as a Tab would, often to a rail destination.
+// That destination shows a ring; only the selected one shows the filled indicator.
+TEST_F(AppShellTest, AFocusedRailDestinationNeverLooksSelected) {
+    start();
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    auto* rail = find<NavigationRail>("navigationRail");
+    const QColor indicator = toQColor(theme.scheme().secondaryContainer);
+    const QColor ring = toQColor(theme.scheme().secondary);
+    for (const int width : {1280, 1000}) {
+        SCOPED_TRACE(width);
+        shell->resize(width, 720);
+        click("railDestination1");
+        find("importFileButton")->setFocus(Qt::TabFocusReason);
+        click("railDestination3");
+        ASSERT_EQ(rail->selectedIndex(), 3);
+        // Wherever the focus went, a destination may also get it straight from the keyboard.
+        find("railDestination2")->setFocus(Qt::TabFocusReason);
+        settle();
+
+        const QImage image = rail->grab().toImage();
+        for (int i = 0; i < rail->count(); ++i) {
+            auto* item =
+                rail->findChild<QAbstractButton*>(QStringLiteral("railDestination%1").arg(i));
+            const QRect r =
+                item->geometry().translated(item->parentWidget()->mapTo(rail, QPoint()));
+            const QColor inside = image.pixelColor(r.left() + 6, r.center().y());
+            int ringPixels = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    ringPixels += image.pixelColor(x, y) == ring ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(inside == indicator, i == 3) << i;
+            EXPECT_EQ(ringPixels > 40, item->hasFocus()) << i << " " << ringPixels;
+        }
+    }
 }
 
 TEST_F(AppShellTest, RailShowsLabelsOnlyAboveElevenHundredPixels) {
