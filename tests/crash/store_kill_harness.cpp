@@ -1,8 +1,9 @@
 // Crash safety of the stores: a child process saves results (ResultStore),
-// creates logins (UserTable::createLogin) and sets preferences
-// (JsonFilePreferencesStore setString / setBool) in a loop, all in one
-// preferences file in a temporary data folder, and reports every completed
-// save through a pipe. The parent kills it with SIGKILL at a random moment and
+// creates logins (UserTable::createLogin), sets preferences
+// (JsonFilePreferencesStore setString / setBool), all in one preferences file,
+// and saves the current exam (ExamDraftStore, "draft.exam" beside it) in a
+// loop in a temporary data folder, and reports every completed save through a
+// pipe. The parent kills it with SIGKILL at a random moment and
 // reads the folder back: what it holds must be exactly the state before the
 // interrupted save or the state after it (never torn, never empty, nothing a
 // completed save reported lost), and no stray files may pile up. The next child
@@ -11,7 +12,7 @@
 //   store_kill_harness [--kills N] [--seed S] [--epoch E] [--keep]
 //
 // runs N kills (default 25). Each child is killed during a step chosen at
-// random among its first eight (two of each kind of save), at a random moment
+// random among its first ten (two of each kind of save), at a random moment
 // within the time a step has been taking, so the kills land in every kind of
 // save and at every point of it however fast the disk is. Every E kills
 // (default 25) the data folder starts empty again, so the stored lists stay
@@ -22,6 +23,8 @@
 #include "app/accounts/local_crypto.h"
 #include "app/accounts/password_hasher.h"
 #include "app/accounts/user_table.h"
+#include "app/model/exam.h"
+#include "app/model/exam_draft_store.h"
 #include "app/model/result_record.h"
 #include "app/model/result_store.h"
 #include "app/platform/json_file_preferences_store.h"
@@ -60,7 +63,9 @@ const std::string kUsersKey = "k3y-of-thirty-printable-chars!";
 const std::string kOwnerPassword = "Owner-Pass-14c";
 constexpr const char* kTextKey = "harness_text";
 constexpr const char* kFlagKey = "harness_flag";
-constexpr int kOperations = 4;
+constexpr int kOperations = 5;
+constexpr const char* kPreferencesName = "preferences.json";
+constexpr const char* kDraftName = "draft.exam";
 
 // ---- What each step of a child does ----------------------------------------
 
@@ -91,12 +96,36 @@ std::string passwordFor(long run, long step) {
     return "pw-" + stepName(run, step);
 }
 
+// A draft large enough (some hundred kilobytes) that a kill often lands inside its write.
+Exam draftFor(long run, long step) {
+    Exam exam;
+    exam.title = "Draft " + stepName(run, step);
+    exam.timeLimitMinutes = step;
+    for (int n = 1; n <= 400; ++n) {
+        Question q("single", "Question " + std::to_string(n) + " of " + stepName(run, step) +
+                                 " \u00e9\nwith a second line");
+        q.qnum = n;
+        for (const char* label : {"A", "B", "C", "D"}) {
+            q.choices.push_back(
+                {label,
+                 std::string("Choice ") + label + " of question " + std::to_string(n),
+                 {},
+                 {}});
+        }
+        q.correct = {"B"};
+        q.explanation = "Because " + std::to_string(n);
+        exam.questions.push_back(std::move(q));
+    }
+    return exam;
+}
+
 // The state the stores hold, as far as the child changes it.
 struct State {
     std::vector<ResultRecord> results;
     std::vector<std::string> logins; // in table order, without the owner
     std::optional<std::string> text;
     std::optional<bool> flag;
+    std::optional<Exam> draft;
 
     bool operator==(const State&) const = default;
 };
@@ -113,8 +142,11 @@ void apply(State& state, long run, long step) {
     case 2:
         state.text = "text-" + stepName(run, step);
         break;
-    default:
+    case 3:
         state.flag = (step / kOperations) % 2 == 0;
+        break;
+    default:
+        state.draft = draftFor(run, step);
         break;
     }
 }
@@ -130,7 +162,8 @@ std::string describe(const State& s) {
         out << " (last " << s.logins.back() << ")";
     }
     out << ", text " << s.text.value_or("<none>") << ", flag "
-        << (s.flag ? (*s.flag ? "true" : "false") : "<none>");
+        << (s.flag ? (*s.flag ? "true" : "false") : "<none>") << ", draft "
+        << (s.draft ? s.draft->title : "<none>");
     return out.str();
 }
 
@@ -149,8 +182,9 @@ void report(int fd, long step) {
     }
 }
 
-[[noreturn]] void runChild(const fs::path& file, int fd, long run) {
-    JsonFilePreferencesStore prefs(file);
+[[noreturn]] void runChild(const fs::path& folder, int fd, long run) {
+    JsonFilePreferencesStore prefs(folder / kPreferencesName);
+    const ExamDraftStore drafts(folder / kDraftName);
     ResultStore results(prefs);
     std::vector<ResultRecord> list = results.load();
     FakeCredentialStore credentials;
@@ -180,9 +214,14 @@ void report(int fd, long step) {
                 childFails("a text was not saved");
             }
             break;
-        default:
+        case 3:
             if (!prefs.setBool(kFlagKey, (step / kOperations) % 2 == 0)) {
                 childFails("a flag was not saved");
+            }
+            break;
+        default:
+            if (!drafts.save(draftFor(run, step))) {
+                childFails("a draft was not saved");
             }
             break;
         }
@@ -212,8 +251,15 @@ struct Totals {
 };
 
 // Reads the folder back; the problems found go to `problems`.
-State readBack(const fs::path& file, std::vector<std::string>& problems) {
+State readBack(const fs::path& folder, std::vector<std::string>& problems) {
     State state;
+    const ExamDraftStore::Loaded draft = ExamDraftStore(folder / kDraftName).load();
+    if (!draft.keptAside.empty()) {
+        problems.push_back("the draft could not be read and was kept aside");
+    }
+    state.draft = draft.exam;
+
+    const fs::path file = folder / kPreferencesName;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         return state;
@@ -319,16 +365,23 @@ int runParent(const std::string& self, const Options& options) {
     Totals totals;
     State model;
     fs::path folder;
-    bool tempWasLeft = false;
+    // Each store's temporary file, with the first step of a child that writes through it.
+    struct TempFile {
+        std::string name;
+        long firstWrite;
+        bool left = false;
+    };
+    std::vector<TempFile> tempFiles = {{std::string(kPreferencesName) + ".tmp", 0},
+                                       {std::string(kDraftName) + ".tmp", kOperations - 1}};
     for (long run = 0; run < options.kills; ++run) {
         if (run % options.epoch == 0) {
             folder = temp.path() / ("epoch-" + std::to_string(run / options.epoch));
             fs::create_directories(folder);
             model = State{};
-            tempWasLeft = false;
+            for (TempFile& t : tempFiles) {
+                t.left = false;
+            }
         }
-        const fs::path file = folder / "preferences.json";
-        const fs::path tempFile = folder / "preferences.json.tmp";
 
         int fds[2];
         if (::pipe(fds) != 0) {
@@ -344,7 +397,7 @@ int runParent(const std::string& self, const Options& options) {
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             const std::string runText = std::to_string(run);
-            ::execl(self.c_str(), self.c_str(), "--child", file.c_str(), fd.c_str(),
+            ::execl(self.c_str(), self.c_str(), "--child", folder.c_str(), fd.c_str(),
                     runText.c_str(), static_cast<char*>(nullptr));
             std::_Exit(127);
         }
@@ -450,7 +503,7 @@ int runParent(const std::string& self, const Options& options) {
         apply(after, run, completed);
 
         std::vector<std::string> problems;
-        const State actual = readBack(file, problems);
+        const State actual = readBack(folder, problems);
         if (actual == before) {
             ++totals.before;
         } else if (actual == after) {
@@ -464,20 +517,25 @@ int runParent(const std::string& self, const Options& options) {
         const std::vector<std::string> names = namesIn(folder);
         totals.mostFiles = std::max(totals.mostFiles, names.size());
         for (const std::string& name : names) {
-            if (name != "preferences.json" && name != "preferences.json.tmp") {
+            const bool temporary = std::any_of(tempFiles.begin(), tempFiles.end(),
+                                               [&](const TempFile& t) { return t.name == name; });
+            if (name != kPreferencesName && name != kDraftName && !temporary) {
                 problems.push_back("a stray file in the data folder: " + name);
             }
         }
         std::error_code ec;
-        const bool tempIsLeft = fs::exists(tempFile, ec);
-        if (tempWasLeft && completed > 0) {
-            // The stale temporary file had to be taken over by the child's writes.
-            ++totals.tempReused;
+        bool tempIsLeft = false;
+        for (TempFile& t : tempFiles) {
+            if (t.left && completed > t.firstWrite) {
+                // The stale temporary file had to be taken over by the child's writes.
+                ++totals.tempReused;
+            }
+            t.left = fs::exists(folder / t.name, ec);
+            tempIsLeft = tempIsLeft || t.left;
         }
         if (tempIsLeft) {
             ++totals.tempLeft;
         }
-        tempWasLeft = tempIsLeft;
 
         if (!problems.empty()) {
             std::cerr << "store_kill_harness: run " << run << " (seed " << seed << "), after "
@@ -511,7 +569,8 @@ int runParent(const std::string& self, const Options& options) {
               << " times and had landed unreported " << totals.after
               << " times; in flight at the kill: " << totals.interruptedBy[0] << " result saves, "
               << totals.interruptedBy[1] << " login creations, " << totals.interruptedBy[2]
-              << " setString, " << totals.interruptedBy[3] << " setBool; a temporary file "
+              << " setString, " << totals.interruptedBy[3] << " setBool, "
+              << totals.interruptedBy[4] << " draft saves; a temporary file "
               << "was left behind by " << totals.tempLeft << " kills (" << totals.tempReused
               << " of them taken over by the next child's writes); at most " << totals.mostFiles
               << " files in the data folder" << std::endl;
