@@ -249,6 +249,30 @@ TEST_F(TakeExamViewTest, AChoicePictureOpensItsDialogWithoutChangingTheAnswer) {
     EXPECT_TRUE(card(1)->isChosen());
 }
 
+TEST_F(TakeExamViewTest, AClickOnTheQuestionPictureEnlargesItUntilTheQuestionChanges) {
+    Exam pictured = sampleExam();
+    pictured.questions[0].imageData =
+        "data:image/png;base64," + test_support::pngBase64({1800, 900});
+    pictured.questions[1].imageData = test_support::pngBase64({300, 100});
+    start(pictured);
+    begin();
+    auto* picture = part<PictureView>("questionPicture");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->isVisible(); }));
+    // Fitted into 900 × 180, then into 900 × 420.
+    EXPECT_EQ(picture->height(), 180);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->pictureRect().center().toPoint());
+    EXPECT_TRUE(view->attempt().imageExpanded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->height() == 420; }, 1000));
+    EXPECT_FALSE(card(0)->isChosen() || card(1)->isChosen() || card(2)->isChosen());
+
+    press(Qt::Key_Right);
+    EXPECT_FALSE(view->attempt().imageExpanded());
+    auto* small = part<PictureView>("questionPicture");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return small->isVisible(); }));
+    // A small picture is never enlarged.
+    EXPECT_EQ(small->height(), 100);
+}
+
 TEST_F(TakeExamViewTest, SizesFollowTheWindowAndClicksLandWhereTheyAreDrawn) {
     struct Case {
         QSize window;
