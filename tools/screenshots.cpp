@@ -1,6 +1,7 @@
 // Renders the application's screens with sample data into PNG files, for the
 // README. Usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK
 #include "app/import/importer.h"
+#include "app/exam/exam_surface_view.h"
 #include "app/exam/take_exam_view.h"
 #include "app/model/detail_entry.h"
 #include "app/model/result_store.h"
@@ -105,9 +106,9 @@ bool save(QWidget& window, const QString& folder, const QString& name, QSize siz
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr,
-                     "usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO "
+                             "SAMPLE_BANK SAMPLE_EXAM\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     loadBundledFonts(QString::fromLocal8Bit(argv[2]));
     const QPixmap logo(QString::fromLocal8Bit(argv[3]));
     const QString bankPath = QString::fromLocal8Bit(argv[4]);
+    const QString examPath = QString::fromLocal8Bit(argv[5]);
     Theme theme(app);
 
     bool ok = true;
@@ -158,20 +160,39 @@ int main(int argc, char** argv) {
         settle(300);
         ok &= save(shell, out, QStringLiteral("settings"), size);
 
+        // The exam screens show the sample exam of every kind of question.
+        QTest::mouseClick(child<QWidget>(shell, "railDestination1"), Qt::LeftButton);
+        settle(100);
+        picker.pickBytes(QFileInfo(examPath).fileName().toStdString(), readFile(examPath));
+        child<QPushButton>(shell, "importFileButton")->click();
+        settle(400);
         QTest::mouseClick(child<QWidget>(shell, "railDestination2"), Qt::LeftButton);
         settle(200);
         ok &= save(shell, out, QStringLiteral("take-exam"), size);
 
         child<TextField>(shell, "candidateNameField")->setText(QStringLiteral("Ada Lovelace"));
         child<QPushButton>(shell, "startExamButton")->click();
-        settle(300);
+        settle(600);
         auto* exam = child<TakeExamView>(shell, "takeExamView");
-        QTest::mouseClick(exam->findPart("choiceCard1"), Qt::LeftButton);
-        settle(200);
+        QWidget* keys = exam->surface();
         ok &= save(shell, out, QStringLiteral("exam-view"), size);
-        QTest::keyClick(child<QWidget>(shell, "examSurface"), Qt::Key_A);
-        settle(300);
+        // The third question has an answer picture and an explanation.
+        QTest::keyClick(keys, Qt::Key_Right);
+        QTest::keyClick(keys, Qt::Key_Right);
+        settle(600);
+        QTest::mouseClick(exam->findPart("choiceCard1"), Qt::LeftButton);
+        QTest::keyClick(keys, Qt::Key_A);
+        settle(600);
         ok &= save(shell, out, QStringLiteral("exam-answer"), size);
+        // The drag-and-drop questions: on their picture, then as two panels.
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(keys, Qt::Key_Right);
+        }
+        settle(900);
+        ok &= save(shell, out, QStringLiteral("exam-dragdrop-picture"), size);
+        QTest::keyClick(keys, Qt::Key_Right);
+        settle(600);
+        ok &= save(shell, out, QStringLiteral("exam-dragdrop-panels"), size);
     }
     return ok ? 0 : 1;
 }
