@@ -212,6 +212,7 @@ void DragDropExamQuestion::startPictureLoad() {
     const std::uint64_t generation = ++loadGeneration_;
     picture_ = QImage();
     shownPicture_ = QImage();
+    pictureLoading_ = true;
     loadedImagePath_ = question_->imagePath;
     loadedImageData_ = question_->imageData;
     QFuture<QImage> future =
@@ -222,6 +223,7 @@ void DragDropExamQuestion::startPictureLoad() {
         if (generation != loadGeneration_) {
             return; // replaced by a newer load
         }
+        pictureLoading_ = false;
         picture_ = image;
         shownPicture_ = QImage();
         relayout();

@@ -58,6 +58,8 @@ public:
     const LabelMap& workingMapping() const { return mapping_; }
     bool usesPictureLayout() const;
     bool pictureLoaded() const { return !picture_.isNull(); }
+    // A picture load has been started and has not finished yet.
+    bool pictureLoading() const { return pictureLoading_; }
     bool showsPlaceholder() const;
     bool isCompact() const;
 
@@ -161,6 +163,7 @@ private:
     std::string loadedImagePath_;
     std::string loadedImageData_;
     std::uint64_t loadGeneration_ = 0;
+    bool pictureLoading_ = false;
     QImage picture_;
     // The picture at the size the picture layout shows it, in device pixels.
     QImage shownPicture_;

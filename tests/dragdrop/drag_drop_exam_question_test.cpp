@@ -1,6 +1,7 @@
 #include "app/dragdrop/drag_drop_exam_question.h"
 #include "app/model/question.h"
 #include "app/text/base64.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/themed_test.h"
 
 #include <QBuffer>
@@ -15,16 +16,19 @@
 namespace orvanta {
 namespace {
 
-// A picture made in memory, as an .exam file carries it.
-std::string pngBase64(int width, int height) {
+std::string pngBytes(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(40, 120, 200));
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return base64Encode(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                        static_cast<std::size_t>(data.size()));
+    return data.toStdString();
+}
+
+// A picture made in memory, as an .exam file carries it.
+std::string pngBase64(int width, int height) {
+    return base64Encode(pngBytes(width, height));
 }
 
 Json region(const std::string& label, std::vector<double> coords = {},
@@ -186,6 +190,90 @@ TEST_F(DragDropExamQuestionTest, ThePictureArrivingSwitchesToThePictureLayout) {
     EXPECT_EQ(w.targetRect("T1"), QRectF(620, 350, 180, 80));
     EXPECT_FALSE(w.grab().isNull());
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DragDropExamQuestionTest, TheQuestionPictureComesFromTheFirstSourceThatHasOne) {
+    const test_support::TempFolder folder;
+    const std::string file = folder.write("diagram.png", pngBytes(640, 480));
+    const std::string notAPicture = folder.write("notes.png", "plain text, no picture");
+    struct Case {
+        const char* name;
+        std::string imagePath;
+        std::string imageData;
+        std::string itemData;
+        QSizeF shown; // empty: no picture
+    };
+    for (const Case& c : {
+             Case{"file first", file, pngBase64(800, 600), "", {640, 480}},
+             Case{"a file that is no picture ends the search",
+                  notAPicture,
+                  pngBase64(800, 600),
+                  pngBase64(300, 200),
+                  {}},
+             Case{"missing file",
+                  folder.path().string() + "/gone.png",
+                  pngBase64(800, 600),
+                  "",
+                  {800, 600}},
+             Case{"then the question's data",
+                  "  ",
+                  pngBase64(800, 600),
+                  pngBase64(300, 200),
+                  {800, 600}},
+             Case{"then the items", "", "bm90IGEgcGljdHVyZQ==", pngBase64(300, 200), {300, 200}},
+             Case{"nothing", "", "", "%%%", {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Question q = pictureQuestion();
+        q.imagePath = c.imagePath;
+        q.imageData = c.imageData;
+        q.targets[1]["parent_image_data"] = c.itemData;
+        auto& w = make(q, {1200, 700});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.pictureLoading(); }, 10000));
+        EXPECT_EQ(w.pictureLoaded(), !c.shown.isEmpty());
+        EXPECT_EQ(w.usesPictureLayout(), !c.shown.isEmpty());
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(w.pictureAreaRect().size(), c.shown);
+        }
+    }
+}
+
+TEST_F(DragDropExamQuestionTest, ThePictureIsLoadedAgainOnlyWhenItsSourceChanges) {
+    const Question first = pictureQuestion();
+    auto& w = make(first, {1200, 700}, LabelMap{{"S1", "T1"}});
+    waitForPicture();
+    // Another question object with the same picture: the picture stays.
+    Question same = first;
+    w.setArguments(&same, LabelMap{{"S1", "T1"}});
+    EXPECT_TRUE(w.pictureLoaded());
+    EXPECT_FALSE(w.pictureLoading());
+    Question other = first;
+    other.imageData = pngBase64(400, 300);
+    w.setArguments(&other, LabelMap{{"S1", "T1"}});
+    EXPECT_FALSE(w.usesPictureLayout());
+    waitForPicture();
+    EXPECT_EQ(w.pictureAreaRect().size(), QSizeF(400, 300));
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S1", "T1"}}));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DragDropExamQuestionTest, ATargetUnderADraggedSourceIsTinted) {
+    const Question q = pictureQuestion();
+    auto& w = make(q, {1200, 700});
+    waitForPicture();
+    const QPoint inside = w.targetRect("T1").topLeft().toPoint() + QPoint(12, 12);
+    const QRgb resting = w.grab().toImage().pixel(inside);
+    const QPoint from = centre(w.sourceRect("S2"));
+    QTest::mousePress(widget.get(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(widget.get(), from + QPoint(6, 6));
+    // Over the target, away from the lifted copy that follows the pointer.
+    const QPoint over = w.targetRect("T1").bottomRight().toPoint() - QPoint(4, 4);
+    QTest::mouseMove(widget.get(), over);
+    const QImage hovering = w.grab().toImage();
+    EXPECT_NE(hovering.pixel(inside), resting);
+    QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, over);
+    EXPECT_EQ(w.grab().toImage().pixel(inside), resting);
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S2", "T1"}}));
 }
 
 TEST_F(DragDropExamQuestionTest, OnThePictureADroppedSourceSitsCentredOnItsTarget) {
