@@ -430,7 +430,9 @@ void DragDropExamQuestion::layoutPanels(double width, double height) {
         const int index = static_cast<int>(targets_.size());
         const double innerTop = y + kEntryPadding + titleHeight(compact_) + kTitleGap;
         // The placed boxes flow in rows inside the inner box.
-        double x = kEntryPadding + kInnerPadding;
+        const double rowLeft = kPanelPadding + kEntryPadding + kInnerPadding;
+        const double rowRight = kPanelPadding + kEntryPadding + innerWidth - kInnerPadding;
+        double x = rowLeft;
         double rowTop = innerTop + kInnerPadding;
         double rowHeight = 0;
         const auto placed = placedOn.find(target.label);
@@ -441,9 +443,8 @@ void DragDropExamQuestion::layoutPanels(double width, double height) {
                 const auto size = dragdrop::sourceMoveBoxSize(
                     source >= 0 && !picture_.isNull() ? shownCoords(source) : std::nullopt,
                     compact_);
-                if (x > kEntryPadding + kInnerPadding &&
-                    x + size.width > kEntryPadding + innerWidth - kInnerPadding) {
-                    x = kEntryPadding + kInnerPadding;
+                if (x > rowLeft && x + size.width > rowRight) {
+                    x = rowLeft;
                     rowTop += rowHeight + dragdrop::kPlacedGap;
                     rowHeight = 0;
                 }

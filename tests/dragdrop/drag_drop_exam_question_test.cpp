@@ -303,12 +303,24 @@ TEST_F(DragDropExamQuestionTest, TwoSourcesDroppedOnOneTargetBothStay) {
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0], (LabelMap{{"S1", "T1"}}));
     EXPECT_EQ(reports[1], (LabelMap{{"S1", "T1"}, {"S2", "T1"}}));
-    EXPECT_FALSE(w.placedRect("T1", "S1").isEmpty());
-    EXPECT_FALSE(w.placedRect("T1", "S2").isEmpty());
+    // Side by side inside the target.
+    const QRectF first = w.placedRect("T1", "S1");
+    const QRectF second = w.placedRect("T1", "S2");
+    EXPECT_TRUE(w.targetRect("T1").contains(first));
+    EXPECT_TRUE(w.targetRect("T1").contains(second));
+    EXPECT_NEAR(second.left() - first.right(), 4, 1e-6);
+    EXPECT_EQ(first.top(), second.top());
     EXPECT_EQ(w.noteOf("S1"), QStringLiteral("→ T1"));
     EXPECT_EQ(w.noteOf("S3"), QString());
     // The reported map is a copy, not the working one.
     EXPECT_NE(&reports[1], &w.workingMapping());
+    // A third does not fit beside them: a new row.
+    drag(centre(w.sourceRect("S3")), centre(w.targetRect("T1")));
+    ASSERT_EQ(reports.size(), 3u);
+    const QRectF third = w.placedRect("T1", "S3");
+    EXPECT_EQ(third.left(), first.left());
+    EXPECT_NEAR(third.top() - first.bottom(), 4, 1e-6);
+    EXPECT_EQ(w.noteOf("S3"), QStringLiteral("→ T1"));
 }
 
 TEST_F(DragDropExamQuestionTest, DroppingAPlacedSourceOnAnotherTargetMovesIt) {
