@@ -64,8 +64,8 @@ public:
     bool isCompact() const;
 
     // Geometry in widget coordinates, for tests; an empty rectangle when not shown.
-    // The first usable source with the label where it rests (the sources panel, or its
-    // place on the picture).
+    // The box of the first usable source with the label: in the sources panel, or on the
+    // picture (centred on its target once placed).
     QRectF sourceRect(const std::string& label) const;
     // The drop area of the first usable target with the label.
     QRectF targetRect(const std::string& label) const;
