@@ -1,6 +1,7 @@
 // Renders the application's screens with sample data into PNG files, for the
 // README. Usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK
 #include "app/import/importer.h"
+#include "app/exam/take_exam_view.h"
 #include "app/model/detail_entry.h"
 #include "app/model/result_store.h"
 #include "app/platform/json_file_preferences_store.h"
@@ -160,6 +161,17 @@ int main(int argc, char** argv) {
         QTest::mouseClick(child<QWidget>(shell, "railDestination2"), Qt::LeftButton);
         settle(200);
         ok &= save(shell, out, QStringLiteral("take-exam"), size);
+
+        child<TextField>(shell, "candidateNameField")->setText(QStringLiteral("Ada Lovelace"));
+        child<QPushButton>(shell, "startExamButton")->click();
+        settle(300);
+        auto* exam = child<TakeExamView>(shell, "takeExamView");
+        QTest::mouseClick(exam->findPart("choiceCard1"), Qt::LeftButton);
+        settle(200);
+        ok &= save(shell, out, QStringLiteral("exam-view"), size);
+        QTest::keyClick(child<QWidget>(shell, "examSurface"), Qt::Key_A);
+        settle(300);
+        ok &= save(shell, out, QStringLiteral("exam-answer"), size);
     }
     return ok ? 0 : 1;
 }

@@ -61,9 +61,9 @@ public:
 
     enum class StartResult {
         Started,
-        NoQuestions,      // nothing happens, no notice
-        NoCandidateName,  // the page shows kEnterCandidateNameNotice
-        UnreadableRange,  // nothing happens, no notice
+        NoQuestions,     // nothing happens, no notice
+        NoCandidateName, // the page shows kEnterCandidateNameNotice
+        UnreadableRange, // nothing happens, no notice
     };
 
     ExamAttempt(const Exam& exam, std::string username, const Clock& clock,

@@ -1,72 +1,483 @@
 #include "app/exam/take_exam_view.h"
 
-#include "app/ui/app_card.h"
+#include "app/exam/exam_question_area.h"
+#include "app/exam/exam_start_screen.h"
+#include "app/exam/exam_surface.h"
+#include "app/exam/exam_surface_view.h"
+#include "app/exam/picture_dialog.h"
+#include "app/exam/question_pictures.h"
 #include "app/ui/buttons.h"
-#include "app/ui/icons.h"
-#include "app/ui/page_parts.h"
-#include "app/ui/wrapping_label.h"
+#include "app/ui/check_box.h"
+#include "app/ui/elided_label.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QParallelAnimationGroup>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace orvanta {
 
 namespace {
-constexpr int kCardMaxWidth = 520;
+
+const QColor kSurfaceGrey(0xF3, 0xF4, 0xF6);
+constexpr int kSideMargin = 28;
+constexpr int kTopBarHeight = 50;
+constexpr int kProgressHeight = 40;
+constexpr int kGapAboveBottomBar = 28;
+constexpr int kBottomBarHeight = 64;
+
+// The texts and buttons of both bars, in design pixels.
+const char* const kFrameStyle = R"(
+#examFrame { background: #F3F4F6; }
+#examFrame QLabel#examBarText { font-size: 22px; font-weight: bold; color: #000000; }
+#examFrame orvanta--FilledButton#examTopButton { font-size: 16px; font-weight: bold;
+    min-height: 40px; max-height: 40px; padding: 0 20px; }
+#examFrame orvanta--FilledButton#examTopButton:focus { padding: 0 18px; }
+#examFrame orvanta--FilledButton, #examFrame orvanta--OutlinedButton { font-size: 16px;
+    font-weight: bold; }
+#examFrame QWidget#examProgress { background: #FFFFFF; border-radius: 12px; }
+)";
+
+QLabel* barText(const QString& text, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(QStringLiteral("examBarText"));
+    label->setProperty("part", QString::fromLatin1(name));
+    label->setAccessibleName(QString::fromLatin1(name));
+    return label;
+}
+
+// A bottom-bar button of a fixed size, added to `row`, that runs `action`.
+template <typename Button, typename Action>
+Button* barButton(QHBoxLayout* row, const QString& text, const char* name, QSize size,
+                  Action action) {
+    auto* button = new Button(text);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(size);
+    QObject::connect(button, &QPushButton::clicked, row, action);
+    row->addWidget(button);
+    return button;
+}
+
 } // namespace
 
 TakeExamView::TakeExamView(Inputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)) {
+    : QWidget(parent), inputs_(std::move(inputs)),
+      attempt_(std::make_unique<ExamAttempt>(
+          inputs_.exam, inputs_.username,
+          inputs_.clock != nullptr ? *inputs_.clock : static_cast<const Clock&>(systemClock_),
+          inputs_.random)),
+      pictures_(new QuestionPictureCache(4, this)), stack_(new QStackedLayout(this)),
+      start_(new ExamStartScreen(ExamStartScreen::Inputs{QString::fromStdString(inputs_.exam.title),
+                                                         inputs_.exam.questions.size(),
+                                                         [this] { _start(); },
+                                                         [this] {
+                                                             if (inputs_.onExit) {
+                                                                 inputs_.onExit();
+                                                             }
+                                                         }},
+                                 this)),
+      surface_(new ExamSurfaceView(kSurfaceGrey, this)), timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("takeExamView"));
     setAutoFillBackground(true);
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xF3, 0xF4, 0xF6));
+    grey.setColor(QPalette::Window, kSurfaceGrey);
     setPalette(grey);
 
-    const auto exit = [this] {
-        if (inputs_.onExit) {
-            inputs_.onExit();
-        }
+    frame_ = buildFrame();
+    surface_->addLayer(frame_, QRectF(0, 0, ExamSurface::kWidth, ExamSurface::kHeight));
+    surface_->installEventFilter(this);
+    stack_->addWidget(start_);
+    stack_->addWidget(surface_);
+    stack_->setCurrentWidget(start_);
+
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &TakeExamView::tick);
+}
+
+TakeExamView::~TakeExamView() {
+    timer_->stop();
+}
+
+QWidget* TakeExamView::buildFrame() {
+    auto* frame = new QWidget;
+    frame->setObjectName(QStringLiteral("examFrame"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QString::fromLatin1(kFrameStyle));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(kSideMargin, 8, kSideMargin, 14);
+    column->setSpacing(8);
+
+    auto* topBar = new QWidget(frame);
+    topBar->setFixedHeight(kTopBarHeight);
+    auto* top = new QHBoxLayout(topBar);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(14);
+    timeLabel_ = barText(QStringLiteral("Time Left: 0:00"), "timeText", topBar);
+    top->addWidget(timeLabel_);
+    candidateLabel_ = new ElidedLabel(QStringLiteral("Candidate: -"), topBar);
+    candidateLabel_->setObjectName(QStringLiteral("examBarText"));
+    candidateLabel_->setProperty("part", QStringLiteral("candidate"));
+    top->addWidget(candidateLabel_, 1);
+    const auto topButton = [&](const QString& text, const char* name, auto action) {
+        auto* button = new FilledButton(text, topBar);
+        button->setObjectName(QStringLiteral("examTopButton"));
+        button->setProperty("action", QString::fromLatin1(name));
+        button->setAccessibleName(text);
+        connect(button, &QPushButton::clicked, this, action);
+        return button;
     };
+    top->addWidget(topButton(QStringLiteral("Submit"), "submit", [this] { _submit(); }));
+    topAnswerButton_ =
+        topButton(QStringLiteral("Show Answer"), "toggleAnswer", [this] { _toggleAnswer(); });
+    top->addWidget(topAnswerButton_);
+    top->addWidget(topButton(QStringLiteral("Reset Exam"), "reset", [this] { _resetExam(); }));
+    top->addSpacing(24);
+    top->addWidget(topButton(QStringLiteral("Exit"), "exit", [this] { _exitExam(); }));
+    column->addWidget(topBar);
 
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* progress = new QWidget(frame);
+    progress->setObjectName(QStringLiteral("examProgress"));
+    progress->setAttribute(Qt::WA_StyledBackground);
+    progress->setFixedHeight(kProgressHeight);
+    auto* progressRow = new QHBoxLayout(progress);
+    progressRow->setContentsMargins(16, 0, 16, 0);
+    progressLabel_ = barText(QStringLiteral("Q:1"), "progress", progress);
+    answeredLabel_ = barText(QStringLiteral("0/0 answered"), "answered", progress);
+    progressRow->addWidget(progressLabel_);
+    progressRow->addStretch(1);
+    progressRow->addWidget(answeredLabel_);
+    column->addWidget(progress);
 
-    auto* headingRow = new QHBoxLayout;
-    auto* heading = headingLabel(QStringLiteral("Take Exam"), 32, body);
-    headingRow->addWidget(heading, 1);
-    auto* close = new IconButton(glyphText(glyph::kClose), QStringLiteral("Exit"), body);
-    close->setObjectName(QStringLiteral("examCloseButton"));
-    connect(close, &QToolButton::clicked, this, exit);
-    headingRow->addWidget(close);
-    column->addLayout(headingRow);
+    questionSlot_ = new QWidget(frame);
+    questionSlot_->setObjectName(QStringLiteral("questionSlot"));
+    questionSlot_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(questionSlot_, 1);
+    column->addSpacing(kGapAboveBottomBar);
 
-    auto* summary = new WrappingLabel(
-        QString::fromStdString(inputs_.exam.title) + QStringLiteral(" • ") +
-            QString::number(inputs_.exam.questions.size()) + QStringLiteral(" questions"),
-        body);
-    summary->setObjectName(QStringLiteral("examSummary"));
-    column->addWidget(summary);
-    column->addSpacing(8);
+    auto* bottomBar = new QWidget(frame);
+    bottomBar->setObjectName(QStringLiteral("examBottomBar"));
+    bottomBar->setFixedHeight(kBottomBarHeight);
+    auto* bottom = new QHBoxLayout(bottomBar);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(14);
+    positionLabel_ = barText(QStringLiteral("Q 1/1"), "position", bottomBar);
+    bottom->addWidget(positionLabel_);
+    bottom->addStretch(1);
+    previousButton_ =
+        barButton<OutlinedButton>(bottom, QStringLiteral("Previous"), "previousButton", {148, 44},
+                                  [this] { _previousQuestion(); });
+    nextButton_ = barButton<FilledButton>(bottom, QStringLiteral("Next"), "nextButton", {148, 44},
+                                          [this] { _nextQuestionOrSubmit(); });
+    answerButton_ = barButton<OutlinedButton>(bottom, QStringLiteral("Show Answer"), "answerButton",
+                                              {176, 44}, [this] { _toggleAnswer(); });
+    flagBox_ = new CheckBox(inputs_.theme, QStringLiteral("Flag for review"), bottomBar);
+    flagBox_->setObjectName(QStringLiteral("flagBox"));
+    QFont flagFont = flagBox_->font();
+    flagFont.setPixelSize(16);
+    flagBox_->setFont(flagFont);
+    connect(flagBox_, &QCheckBox::toggled, this, [this](bool on) {
+        if (attempt_->isRunning() && attempt_->isFlagged() != on) {
+            attempt_->setFlagged(on);
+        }
+    });
+    bottom->addWidget(flagBox_);
+    barButton<FilledButton>(bottom, QStringLiteral("Exit"), "examBottomExitButton", {110, 44},
+                            [this] { _exitExam(); });
+    column->addWidget(bottomBar);
+    return frame;
+}
 
-    auto* exitButton = new OutlinedButton(QStringLiteral("Exit"), body);
-    exitButton->setObjectName(QStringLiteral("examExitButton"));
-    exitButton->setIcon(glyphIcon(glyph::kClose, QPalette::ButtonText));
-    exitButton->setMinimumHeight(44);
-    connect(exitButton, &QPushButton::clicked, this, exit);
-    column->addWidget(exitButton);
+void TakeExamView::_start() {
+    const QString name = start_->candidateName();
+    switch (attempt_->start(name.toStdString())) {
+    case ExamAttempt::StartResult::NoCandidateName:
+        if (inputs_.onNotice) {
+            inputs_.onNotice(QString::fromLatin1(ExamAttempt::kEnterCandidateNameNotice));
+        }
+        return;
+    case ExamAttempt::StartResult::NoQuestions:
+    case ExamAttempt::StartResult::UnreadableRange:
+        return;
+    case ExamAttempt::StartResult::Started:
+        break;
+    }
+    candidate_ = name.trimmed();
+    pictures_->clear();
+    areaPosition_.reset();
+    timer_->start();
+    stack_->setCurrentWidget(surface_);
+    rebuild();
+    surface_->setFocus(Qt::OtherFocusReason);
+}
 
-    auto* card = new AppCard(body, QMargins(24, 24, 24, 24));
-    card->setFixedWidth(kCardMaxWidth);
+void TakeExamView::tick() {
+    if (!attempt_->isRunning()) {
+        return;
+    }
+    std::optional<ResultRecord> record = attempt_->tick();
+    if (record) {
+        finish(std::move(record));
+        return;
+    }
+    refreshClock();
+}
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(24, 24, 24, 24);
-    page->addStretch(1);
-    page->addWidget(card, 0, Qt::AlignHCenter);
-    page->addStretch(1);
+void TakeExamView::_submit() {
+    finish(attempt_->submit());
+}
+
+void TakeExamView::_previousQuestion() {
+    attempt_->previousQuestion();
+    rebuild();
+}
+
+void TakeExamView::_nextQuestionOrSubmit() {
+    finish(attempt_->nextQuestionOrSubmit());
+}
+
+void TakeExamView::_toggleAnswer() {
+    attempt_->toggleAnswer();
+    rebuild();
+}
+
+void TakeExamView::_resetExam() {
+    attempt_->resetExam();
+    rebuild();
+}
+
+void TakeExamView::_exitExam() {
+    attempt_->exitExam();
+    timer_->stop();
+    rebuild();
+    if (inputs_.onExit) {
+        inputs_.onExit();
+    }
+}
+
+// After the last step of an attempt the page is back on its start screen; the
+// owner may then replace the page, so nothing of it is touched afterwards.
+void TakeExamView::finish(std::optional<ResultRecord> record) {
+    if (!record) {
+        rebuild();
+        return;
+    }
+    timer_->stop();
+    rebuild();
+    if (inputs_.onFinished) {
+        inputs_.onFinished(std::move(*record));
+    }
+}
+
+void TakeExamView::rebuild() {
+    if (!attempt_->isRunning()) {
+        timer_->stop();
+        if (areaLayer_ != nullptr) {
+            areaLayer_->deleteLater();
+            areaLayer_ = nullptr;
+            area_ = nullptr;
+        }
+        areaPosition_.reset();
+        stack_->setCurrentWidget(start_);
+        return;
+    }
+    const ExamAttempt& a = *attempt_;
+    const std::size_t count = a.order().size();
+    const QString number = QString::number(a.current() + 1);
+    refreshClock();
+    candidateLabel_->setText(QStringLiteral("Candidate: ") +
+                             (candidate_.isEmpty() ? QStringLiteral("-") : candidate_));
+    const QString answerText =
+        a.showAnswer() ? QStringLiteral("Hide Answer") : QStringLiteral("Show Answer");
+    topAnswerButton_->setText(answerText);
+    answerButton_->setText(answerText);
+    progressLabel_->setText(QStringLiteral("Q:") + number);
+    answeredLabel_->setText(QStringLiteral("%1/%2 answered").arg(a.answeredCount()).arg(count));
+    positionLabel_->setText(QStringLiteral("Q %1/%2").arg(number).arg(count));
+    previousButton_->setEnabled(a.current() >= 1);
+    nextButton_->setText(a.current() + 1 == count ? QStringLiteral("Submit")
+                                                  : QStringLiteral("Next"));
+    {
+        const QSignalBlocker quiet(flagBox_);
+        flagBox_->setChecked(a.isFlagged());
+    }
+    if (areaPosition_ != a.current() || areaCompact_ != compact_ || area_ == nullptr) {
+        showQuestionArea(areaPosition_.has_value() && areaPosition_ != a.current());
+    }
+    refreshArea();
+}
+
+void TakeExamView::refreshClock() {
+    timeLabel_->setText(QStringLiteral("Time Left: ") +
+                        QString::fromStdString(attempt_->timeText()));
+}
+
+void TakeExamView::showQuestionArea(bool fade) {
+    const std::size_t position = attempt_->current();
+    const std::size_t index = attempt_->order()[position];
+    const Question& question = inputs_.exam.questions[index];
+    auto* area = new ExamQuestionArea(
+        ExamQuestionArea::Inputs{inputs_.theme, question, compact_,
+                                 [this](const std::string& label) {
+                                     attempt_->chooseChoice(label);
+                                     rebuild();
+                                 },
+                                 [this](const LabelMap& mapping) {
+                                     attempt_->recordDragAnswer(mapping);
+                                     rebuild();
+                                 },
+                                 [this] {
+                                     attempt_->toggleImageExpanded();
+                                     rebuild();
+                                 },
+                                 [this](const QImage& picture) { openPicture(picture); }});
+    area->setAttribute(Qt::WA_TranslucentBackground);
+    frame_->layout()->activate();
+    const QRectF slot(questionSlot_->mapTo(frame_, QPoint(0, 0)), questionSlot_->size());
+    QGraphicsProxyWidget* layer = surface_->addLayer(area, slot);
+
+    QGraphicsProxyWidget* old = areaLayer_;
+    area_ = area;
+    areaLayer_ = layer;
+    areaPosition_ = position;
+    areaCompact_ = compact_;
+
+    if (question.qtype != "dragdrop") {
+        QPointer<ExamQuestionArea> target = area;
+        pictures_->request(index, question, area, [target](const QuestionPictures& pictures) {
+            if (target) {
+                target->setPictures(pictures);
+            }
+        });
+    }
+    // The next question's pictures are decoded while this one is read.
+    if (position + 1 < attempt_->order().size()) {
+        const std::size_t next = attempt_->order()[position + 1];
+        if (inputs_.exam.questions[next].qtype != "dragdrop") {
+            pictures_->request(next, inputs_.exam.questions[next]);
+        }
+    }
+
+    if (old == nullptr) {
+        return;
+    }
+    if (!fade) {
+        old->deleteLater();
+        return;
+    }
+    // The old question fades out as the new one fades in.
+    layer->setOpacity(0);
+    auto* group = new QParallelAnimationGroup(layer);
+    auto* in = new QPropertyAnimation(layer, "opacity", group);
+    in->setDuration(ExamQuestionArea::kFadeMs);
+    in->setStartValue(0.0);
+    in->setEndValue(1.0);
+    in->setEasingCurve(QEasingCurve::OutCubic);
+    auto* out = new QPropertyAnimation(old, "opacity", group);
+    out->setDuration(ExamQuestionArea::kFadeMs);
+    out->setStartValue(old->opacity());
+    out->setEndValue(0.0);
+    out->setEasingCurve(QEasingCurve::InCubic);
+    old->setAcceptedMouseButtons(Qt::NoButton);
+    old->setEnabled(false);
+    QPointer<QGraphicsProxyWidget> oldLayer = old;
+    connect(group, &QAbstractAnimation::finished, layer, [oldLayer] {
+        if (oldLayer) {
+            oldLayer->deleteLater();
+        }
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TakeExamView::refreshArea() {
+    if (area_ == nullptr) {
+        return;
+    }
+    const ExamAttempt& a = *attempt_;
+    ExamQuestionArea::State state;
+    if (const Question* q = a.currentQuestion()) {
+        for (const Choice& choice : q->choices) {
+            state.chosen.push_back(a.isChosen(choice.label));
+        }
+    }
+    state.dragAnswer = a.currentDragAnswer();
+    state.showAnswer = a.showAnswer();
+    state.imageExpanded = a.imageExpanded();
+    area_->setState(state);
+}
+
+void TakeExamView::openPicture(const QImage& picture) {
+    auto* dialog = new PictureDialog(inputs_.theme, picture, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+bool TakeExamView::_handleExamKey(const QKeyEvent& event) {
+    if (!attempt_->isRunning()) {
+        return false;
+    }
+    const int key = event.key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Space && key != Qt::Key_A) {
+        return false;
+    }
+    // Held keys repeat; only the first press counts.
+    if (event.isAutoRepeat()) {
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Left:
+        _previousQuestion();
+        break;
+    case Qt::Key_Right:
+        _nextQuestionOrSubmit();
+        break;
+    default:
+        _toggleAnswer();
+        break;
+    }
+    return true;
+}
+
+bool TakeExamView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == surface_) {
+        if (event->type() == QEvent::KeyPress) {
+            return _handleExamKey(static_cast<const QKeyEvent&>(*event));
+        }
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The four keys belong to the exam, not to a shortcut elsewhere in the window.
+            const int key = static_cast<const QKeyEvent*>(event)->key();
+            if (attempt_->isRunning() && (key == Qt::Key_Left || key == Qt::Key_Right ||
+                                          key == Qt::Key_Space || key == Qt::Key_A)) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TakeExamView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QScreen* screen = this->screen();
+    const QSize screenSize = screen != nullptr ? screen->size() : QSize(1920, 1080);
+    const bool compact =
+        ExamSurface::isCompact(width(), height(), screenSize.width(), screenSize.height());
+    if (compact != compact_) {
+        compact_ = compact;
+        if (attempt_->isRunning()) {
+            rebuild();
+        }
+    }
 }
 
 } // namespace orvanta

@@ -1,32 +1,131 @@
 #pragma once
 
+#include "app/exam/exam_attempt.h"
+#include "app/exam/exam_question_area.h"
 #include "app/model/exam.h"
 #include "app/model/result_record.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+
+class QAbstractButton;
+class QCheckBox;
+class QGraphicsProxyWidget;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+class QTimer;
 
 namespace orvanta {
 
-// The exam page, shown alone in the window. It names the current exam and
-// leads back out through onExit; onFinished receives a submitted attempt.
+class ElidedLabel;
+class ExamStartScreen;
+class ExamSurfaceView;
+class QuestionPictureCache;
+class Theme;
+
+// The exam page, shown alone in the window: the start screen while no attempt
+// runs, the full-screen exam view while one does. The attempt's rules live in
+// ExamAttempt; this page draws its state and hands every action to it.
 class TakeExamView final : public QWidget {
     Q_OBJECT
 
 public:
     struct Inputs {
+        const Theme& theme;
         const Exam& exam;
         std::string username;
         std::function<void()> onExit;
         std::function<void(ResultRecord)> onFinished;
+        std::function<void(const QString&)> onNotice;
+        // Where the clock is read and how questions are shuffled; tests set them.
+        const Clock* clock = nullptr;
+        RandomFactory random = freshlySeededRandom();
     };
 
     explicit TakeExamView(Inputs inputs, QWidget* parent = nullptr);
+    ~TakeExamView() override;
+
+    const ExamAttempt& attempt() const { return *attempt_; }
+    bool isCompact() const { return compact_; }
+    ExamSurfaceView* surface() const { return surface_; }
+    ExamQuestionArea* questionArea() const { return area_; }
+    // A widget of the exam view by its object name. The view's widgets live on the
+    // scaled surface, outside this page's children, so findChild does not reach them.
+    template <typename T = QWidget> T* findPart(const QString& name) const {
+        for (QWidget* root : {frame_, static_cast<QWidget*>(area_)}) {
+            if (root == nullptr) {
+                continue;
+            }
+            if (root->objectName() == name) {
+                if (auto* self = qobject_cast<T*>(root)) {
+                    return self;
+                }
+            }
+            if (auto* found = root->findChild<T*>(name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // One step of the clock, as the one-second timer runs it.
+    void tick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* buildFrame();
+    void _start();
+    void _submit();
+    void _exitExam();
+    void _previousQuestion();
+    void _nextQuestionOrSubmit();
+    void _toggleAnswer();
+    void _resetExam();
+    void finish(std::optional<ResultRecord> record);
+    void rebuild();
+    void showQuestionArea(bool fade);
+    void refreshArea();
+    void refreshClock();
+    void openPicture(const QImage& picture);
+    bool _handleExamKey(const QKeyEvent& event);
+
     Inputs inputs_;
+    SystemClock systemClock_;
+    std::unique_ptr<ExamAttempt> attempt_;
+    QuestionPictureCache* pictures_;
+    QStackedLayout* stack_;
+    ExamStartScreen* start_;
+    ExamSurfaceView* surface_;
+    QTimer* timer_;
+    bool compact_ = false;
+
+    // The exam view's parts that change.
+    QWidget* frame_ = nullptr;
+    QWidget* questionSlot_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+    ElidedLabel* candidateLabel_ = nullptr;
+    QPushButton* topAnswerButton_ = nullptr;
+    QLabel* progressLabel_ = nullptr;
+    QLabel* answeredLabel_ = nullptr;
+    QLabel* positionLabel_ = nullptr;
+    QPushButton* previousButton_ = nullptr;
+    QPushButton* nextButton_ = nullptr;
+    QPushButton* answerButton_ = nullptr;
+    QCheckBox* flagBox_ = nullptr;
+
+    ExamQuestionArea* area_ = nullptr;
+    QGraphicsProxyWidget* areaLayer_ = nullptr;
+    std::optional<std::size_t> areaPosition_;
+    bool areaCompact_ = false;
+    QString candidate_;
 };
 
 } // namespace orvanta

@@ -276,8 +276,13 @@ void AppShell::showLogin() {
 
 void AppShell::showExamAlone() {
     retire(login_);
+    // The page shown before the exam is made anew afterwards: a Results page kept
+    // from before would not list the attempt just finished.
+    retire(page_);
+    shownPage_.reset();
     if (examAlone_ == nullptr) {
         TakeExamView::Inputs inputs{
+            theme_,
             state_.exam(),
             state_.currentUser().value_or(""),
             [this] {
@@ -289,6 +294,7 @@ void AppShell::showExamAlone() {
                 _saveResults();
                 rebuild();
             },
+            [this](const QString& text) { _snack(text); },
         };
         examAlone_ = new TakeExamView(std::move(inputs), this);
         stack_->addWidget(examAlone_);

@@ -43,7 +43,11 @@ qreal WrappingLabel::layOut(QTextLayout& layout, int textWidth) const {
         line.setLineWidth(std::max(1, textWidth));
         height += leading;
         line.setPosition(QPointF(0, height));
-        height += line.height();
+        // Lines past the last shown one are laid out (so that lineCount() knows of
+        // them) but take no height.
+        if (maximumLines_ == 0 || layout.lineCount() <= maximumLines_) {
+            height += line.height();
+        }
     }
     layout.endLayout();
     return std::max(height, static_cast<qreal>(fontMetrics().height()));
@@ -53,6 +57,19 @@ int WrappingLabel::lineCount(int textWidth) const {
     QTextLayout layout;
     layOut(layout, textWidth);
     return layout.lineCount();
+}
+
+void WrappingLabel::setMaximumLineCount(int lines) {
+    maximumLines_ = std::max(0, lines);
+    heightCache_.width = -1;
+    updateGeometry();
+    update();
+}
+
+bool WrappingLabel::isElided() const {
+    const QRect area =
+        contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    return maximumLines_ > 0 && lineCount(area.width()) > maximumLines_;
 }
 
 bool WrappingLabel::hasHeightForWidth() const {
@@ -99,7 +116,19 @@ void WrappingLabel::paintEvent(QPaintEvent*) {
     layOut(layout, area.width());
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    layout.draw(&painter, area.topLeft());
+    if (maximumLines_ == 0 || layout.lineCount() <= maximumLines_) {
+        layout.draw(&painter, area.topLeft());
+        return;
+    }
+    for (int i = 0; i + 1 < maximumLines_; ++i) {
+        layout.lineAt(i).draw(&painter, area.topLeft());
+    }
+    // The last shown line holds the rest of the text on one line, cut with "…".
+    const QTextLine last = layout.lineAt(maximumLines_ - 1);
+    QString rest = layout.text().mid(last.textStart());
+    rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+    const QString shown = fontMetrics().elidedText(rest, Qt::ElideRight, area.width());
+    painter.drawText(QPointF(area.left(), area.top() + last.y() + last.ascent()), shown);
 }
 
 } // namespace orvanta

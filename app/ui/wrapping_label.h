@@ -19,6 +19,13 @@ public:
     // The text's lines at the given width of the text itself.
     int lineCount(int textWidth) const;
 
+    // At most this many lines show; the last one ends in "…" when text is left
+    // over. 0 (the default) shows every line.
+    void setMaximumLineCount(int lines);
+    int maximumLineCount() const { return maximumLines_; }
+    // Whether the text is cut at the current width.
+    bool isElided() const;
+
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -42,6 +49,7 @@ private:
         int height = 0;
     };
     mutable HeightCache heightCache_;
+    int maximumLines_ = 0;
 };
 
 } // namespace orvanta

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
-#include <ctime>
 
 namespace orvanta {
 namespace {
@@ -155,8 +155,8 @@ TEST_F(ExamAttemptTest, ShufflesWhenEitherSwitchIsOn) {
         bool random;
         bool shuffled;
     };
-    for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true},
-                         Case{true, true, true}}) {
+    for (const Case c : {Case{false, false, false}, Case{true, false, true},
+                         Case{false, true, true}, Case{true, true, true}}) {
         SCOPED_TRACE(testing::Message() << c.shuffle << c.random);
         Exam exam = examOf(6);
         exam.shuffleQuestions = c.shuffle;
@@ -360,11 +360,12 @@ TEST_F(ExamAttemptTest, ScoresAllOrNothingAndWritesDetails) {
 
     const auto lines = readDetailLines(record->details);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].text,
-              R"({"number":1,"type":"multiple","status":"correct","question":"Pick two\nlines",)"
-              R"("selected":["A","C"],"correct":["A","C"],"choices":[{"label":"A","text":"choice A"},)"
-              R"({"label":"B","text":"choice B"},{"label":"C","text":"choice C"},)"
-              R"({"label":"D","text":"choice D"}],"explanation":"Because"})");
+    EXPECT_EQ(
+        lines[0].text,
+        R"({"number":1,"type":"multiple","status":"correct","question":"Pick two\nlines",)"
+        R"("selected":["A","C"],"correct":["A","C"],"choices":[{"label":"A","text":"choice A"},)"
+        R"({"label":"B","text":"choice B"},{"label":"C","text":"choice C"},)"
+        R"({"label":"D","text":"choice D"}],"explanation":"Because"})");
     EXPECT_EQ((*lines[1].object)["status"], "wrong");
     EXPECT_EQ((*lines[1].object)["selected"], Json({"A", "B", "C"}));
     EXPECT_EQ((*lines[2].object)["status"], "correct");
@@ -382,11 +383,8 @@ TEST_F(ExamAttemptTest, DragAndDropNeedsTheExactMapping) {
         bool correct;
     };
     const std::vector<Case> cases = {
-        {{{"s1", "t1"}}, true},
-        {{{"S1", "T1"}, {"S2", "T2"}}, false},
-        {{}, false},
-        {{{"S1", "T2"}}, false},
-        {{{"S1", "T1"}, {"S2", " "}}, true},
+        {{{"s1", "t1"}}, true},  {{{"S1", "T1"}, {"S2", "T2"}}, false}, {{}, false},
+        {{{"S1", "T2"}}, false}, {{{"S1", "T1"}, {"S2", " "}}, true},
     };
     for (const Case& c : cases) {
         Exam exam;

@@ -1,4 +1,5 @@
 #include "app/platform/picture_decoder.h"
+#include "tests/support/test_pictures.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,18 +14,10 @@
 namespace orvanta {
 namespace {
 
-Bytes pngOf(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return Bytes(data.begin(), data.end());
-}
+using test_support::pngBytes;
 
 TEST(PictureDecoder, DecodesPicturesAndGivesANullImageForAnythingElse) {
-    const Bytes png = pngOf({37, 11});
+    const Bytes png = pngBytes({37, 11});
     const std::string base64 = base64Encode(png.data(), png.size());
     EXPECT_EQ(decodePicture(png).size(), QSize(37, 11));
     EXPECT_TRUE(decodePicture({}).isNull());
@@ -51,7 +44,7 @@ TEST(PictureDecoder, DecodesPicturesAndGivesANullImageForAnythingElse) {
 }
 
 TEST(PictureDecoder, APictureArrivesOnTheContextThreadAndIsDroppedWhenItIsGone) {
-    const Bytes png = pngOf({5, 6});
+    const Bytes png = pngBytes({5, 6});
     auto context = std::make_unique<QObject>();
     QSize arrived;
     whenDecoded(decodePictureAsync(png), context.get(), [&](const QImage& image) {
@@ -62,7 +55,7 @@ TEST(PictureDecoder, APictureArrivesOnTheContextThreadAndIsDroppedWhenItIsGone) 
     EXPECT_EQ(arrived, QSize(5, 6));
 
     bool called = false;
-    QFuture<QImage> late = decodePictureAsync(pngOf({900, 900}));
+    QFuture<QImage> late = decodePictureAsync(pngBytes({900, 900}));
     whenDecoded(late, context.get(), [&](const QImage&) { called = true; });
     context.reset();
     late.waitForFinished();

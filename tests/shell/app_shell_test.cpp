@@ -1,5 +1,7 @@
 #include "app/accounts/local_crypto.h"
+#include "app/exam/take_exam_view.h"
 #include "app/model/exam_draft_store.h"
+#include "app/model/result_store.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/mobile_exam_shell.h"
 #include "app/theme/app_theme.h"
@@ -467,6 +469,42 @@ TEST_F(AppShellTest, TakeExamIsShownAloneAndItsExitReturnsByRole) {
         EXPECT_TRUE(showing(c.backTo)) << c.user;
         EXPECT_TRUE(showing("navigationRail"));
     }
+}
+
+// The Results page open before an exam is made anew after it, with the new record first.
+TEST_F(AppShellTest, ASubmittedAttemptIsStoredAndShownFirstOnTheResultsPage) {
+    start();
+    signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    click("importFileButton");
+    click("railDestination3");
+    ASSERT_TRUE(showing("resultsView"));
+    const std::size_t before = shell->state().results().size();
+    ASSERT_EQ(before, 0u);
+    ASSERT_EQ(find("resultRow0"), nullptr);
+
+    click("railDestination2");
+    auto* exam = find<TakeExamView>("takeExamView");
+    ASSERT_NE(exam, nullptr);
+    find<TextField>("candidateNameField")->setText(QStringLiteral("Ann Lee"));
+    click("startExamButton");
+    QTest::mouseClick(exam->findPart("choiceCard0"), Qt::LeftButton);
+    exam->findPart<QAbstractButton>("nextButton")->click();
+    exam->findPart<QAbstractButton>("nextButton")->click(); // the last question submits
+    settle();
+
+    EXPECT_TRUE(showing("resultsView"));
+    ASSERT_EQ(shell->state().results().size(), before + 1);
+    EXPECT_EQ(shell->state().results().front().username, "ann");
+    EXPECT_EQ(shell->state().results().front().total, 2);
+    const std::vector<ResultRecord> stored = ResultStore(fake.preferences).load();
+    ASSERT_EQ(stored.size(), before + 1);
+    EXPECT_EQ(stored.front(), shell->state().results().front());
+    // The page is made anew and lists it.
+    auto* first = find<QWidget>("resultRow0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(find("resultRow1"), nullptr);
 }
 
 TEST_F(AppShellTest, ExitButtonsEndTheApplication) {

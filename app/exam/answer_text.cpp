@@ -1,0 +1,33 @@
+#include "app/exam/answer_text.h"
+
+namespace orvanta {
+
+std::string answerText(const Question& question) {
+    std::string text;
+    if (question.qtype == "dragdrop") {
+        text = "Correct mapping: ";
+        const char* separator = "";
+        for (const auto& [source, target] : question.mapping) {
+            text += separator;
+            text += source;
+            text += " \u2192 ";
+            text += target;
+            separator = ", ";
+        }
+    } else {
+        text = "Correct: ";
+        const char* separator = "";
+        for (const std::string& label : question.correct) {
+            text += separator;
+            text += label;
+            separator = ", ";
+        }
+    }
+    if (!question.explanation.empty()) {
+        text += "  \u2022  ";
+        text += question.explanation;
+    }
+    return text;
+}
+
+} // namespace orvanta

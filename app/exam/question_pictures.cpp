@@ -1,0 +1,113 @@
+#include "app/exam/question_pictures.h"
+
+#include "app/model/exam_images.h"
+#include "app/platform/picture_decoder.h"
+#include "app/text/text_util.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+namespace orvanta {
+
+namespace {
+
+QImage fromPlainBase64(const std::string& text) {
+    if (text::trim(text).empty()) {
+        return {};
+    }
+    const std::optional<Bytes> bytes = base64Decode(text);
+    return bytes ? decodePicture(*bytes) : QImage();
+}
+
+} // namespace
+
+QuestionPictures QuestionPictures::decode(const Question& question) {
+    QuestionPictures pictures;
+    try {
+        if (const std::optional<Bytes> bytes = questionImageBytes(question)) {
+            pictures.question = decodePicture(*bytes);
+        }
+        if (const std::optional<Bytes> file = readPictureFile(question.answerImagePath)) {
+            pictures.answer = decodePicture(*file);
+        } else {
+            pictures.answer = fromPlainBase64(question.answerImageData);
+        }
+        pictures.choices.reserve(question.choices.size());
+        for (const Choice& choice : question.choices) {
+            pictures.choices.push_back(fromPlainBase64(choice.imageData));
+        }
+    } catch (const std::exception&) {
+        // Out of memory on a huge picture: what was decoded stays, the rest is missing.
+    }
+    pictures.choices.resize(question.choices.size());
+    return pictures;
+}
+
+QuestionPictureCache::QuestionPictureCache(std::size_t kept, QObject* parent)
+    : QObject(parent), kept_(std::max<std::size_t>(kept, 1)) {}
+
+const QuestionPictures* QuestionPictureCache::find(std::size_t index) const {
+    const auto found = entries_.find(index);
+    return found == entries_.end() ? nullptr : found->second.pictures.get();
+}
+
+void QuestionPictureCache::request(std::size_t index, const Question& question, QObject* context,
+                                   std::function<void(const QuestionPictures&)> ready) {
+    Entry& entry = entries_[index];
+    entry.lastUse = ++uses_;
+    if (entry.pictures) {
+        if (ready) {
+            ready(*entry.pictures);
+        }
+        evict();
+        return;
+    }
+    if (!entry.pending.isValid()) {
+        // The worker gets its own copy: the exam may change once the page is gone.
+        entry.pending =
+            QtConcurrent::run([question] { return QuestionPictures::decode(question); });
+    }
+    auto* watcher = new QFutureWatcher<QuestionPictures>(this);
+    QPointer<QObject> guard = context;
+    const bool hasContext = context != nullptr;
+    connect(watcher, &QFutureWatcher<QuestionPictures>::finished, this,
+            [this, watcher, index, guard, hasContext, ready = std::move(ready)] {
+                watcher->deleteLater();
+                const QFuture<QuestionPictures> future = watcher->future();
+                const auto found = entries_.find(index);
+                if (found == entries_.end() || future.resultCount() == 0) {
+                    return;
+                }
+                if (!found->second.pictures) {
+                    found->second.pictures =
+                        std::make_shared<const QuestionPictures>(future.result());
+                    found->second.pending = {};
+                }
+                if (ready && (!hasContext || !guard.isNull())) {
+                    ready(*found->second.pictures);
+                }
+            });
+    watcher->setFuture(entry.pending);
+    evict();
+}
+
+void QuestionPictureCache::evict() {
+    while (entries_.size() > kept_) {
+        auto oldest = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->second.lastUse < oldest->second.lastUse) {
+                oldest = it;
+            }
+        }
+        entries_.erase(oldest);
+    }
+}
+
+void QuestionPictureCache::clear() {
+    entries_.clear();
+}
+
+} // namespace orvanta

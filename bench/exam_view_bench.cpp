@@ -1,0 +1,162 @@
+// The exam page at work: moving between questions whose 26 choices all have
+// pictures (decoded already), one clock tick on exams of 10 and 5,000 questions,
+// and starting an attempt on 5,000 questions. Each is measured up to a repaint of
+// the window, so layout and drawing count; the cross-fade's later frames do not.
+
+#include "app/exam/take_exam_view.h"
+#include "app/platform/memory_tuning.h"
+#include "app/text/base64.h"
+#include "app/ui/text_field.h"
+#include "app/ui/theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace orvanta;
+
+std::string choicePicture(int seed) {
+    QImage image(240, 110, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(seed * 37 % 360, 120, 230));
+    QPainter painter(&image);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(seed));
+    painter.end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return base64Encode(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+}
+
+Exam examOf(int questions, int choices, bool pictures) {
+    Exam exam;
+    exam.title = "Bench";
+    for (int q = 0; q < questions; ++q) {
+        Question question("single", "Question " + std::to_string(q + 1) +
+                                        ": which of these pictures shows the answer?");
+        for (int c = 0; c < choices; ++c) {
+            Choice choice;
+            choice.label = std::string(1, static_cast<char>('A' + c));
+            choice.text = "Choice " + choice.label + " of question " + std::to_string(q + 1);
+            if (pictures && q < 4) {
+                choice.imageData = choicePicture(q * 100 + c);
+            }
+            question.choices.push_back(std::move(choice));
+        }
+        question.correct = {"A"};
+        exam.questions.push_back(std::move(question));
+    }
+    return exam;
+}
+
+struct Page {
+    Page(const Theme& theme, const Exam& exam) {
+        view = std::make_unique<TakeExamView>(
+            TakeExamView::Inputs{theme, exam, "bench", [] {}, [](ResultRecord) {}, {}});
+        view->resize(1920, 1080);
+        view->show();
+        QApplication::processEvents();
+        view->findChild<TextField*>(QStringLiteral("candidateNameField"))
+            ->setText(QStringLiteral("Bench"));
+    }
+    void start() {
+        view->findChild<QAbstractButton*>(QStringLiteral("startExamButton"))->click();
+        QApplication::processEvents();
+        view->repaint();
+    }
+    std::unique_ptr<TakeExamView> view;
+};
+
+// Gives the worker threads time to decode the pictures of the question on screen
+// and of the next one.
+void waitForPictures() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 3000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+void BM_MoveBetweenPicturedQuestions(benchmark::State& state) {
+    const Theme theme(*qApp);
+    const Exam exam = examOf(4, 26, true);
+    Page page(theme, exam);
+    page.start();
+    // Every question's pictures are decoded before the timing starts.
+    auto* next = page.view->findPart<QAbstractButton>(QStringLiteral("nextButton"));
+    auto* previous = page.view->findPart<QAbstractButton>(QStringLiteral("previousButton"));
+    next->click();
+    waitForPictures();
+    previous->click();
+    waitForPictures();
+    bool forward = true;
+    for (auto _ : state) {
+        (forward ? next : previous)->click();
+        QApplication::processEvents();
+        page.view->repaint();
+        forward = !forward;
+        state.PauseTiming();
+        // Let the cross-fade end, as a candidate reading the question would.
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 260) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoveBetweenPicturedQuestions)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
+
+void BM_ClockTick(benchmark::State& state) {
+    const Theme theme(*qApp);
+    const Exam exam = examOf(static_cast<int>(state.range(0)), 4, false);
+    Page page(theme, exam);
+    page.start();
+    for (auto _ : state) {
+        page.view->tick();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ClockTick)->Arg(10)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void BM_StartAttempt(benchmark::State& state) {
+    const Theme theme(*qApp);
+    const Exam exam = examOf(static_cast<int>(state.range(0)), 4, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Page page(theme, exam);
+        state.ResumeTiming();
+        page.start();
+        state.PauseTiming();
+        page.view.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartAttempt)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    orvanta::keepFreedMemoryForReuse();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

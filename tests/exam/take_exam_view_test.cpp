@@ -1,0 +1,323 @@
+#include "app/exam/choice_card.h"
+#include "app/exam/exam_question_area.h"
+#include "app/exam/exam_surface_view.h"
+#include "app/exam/picture_view.h"
+#include "app/exam/take_exam_view.h"
+#include "app/text/base64.h"
+#include "app/ui/text_field.h"
+#include "app/ui/wrapping_label.h"
+#include "tests/support/test_pictures.h"
+#include "tests/support/themed_test.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGraphicsProxyWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace orvanta {
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    TimePoint now() const override { return time; }
+    TimePoint time = std::chrono::system_clock::from_time_t(1772600767);
+};
+
+Question choiceQuestion(const std::string& qtype, const std::string& text,
+                        std::vector<std::string> correct) {
+    Question q(qtype, text);
+    for (const char* label : {"A", "B", "C"}) {
+        q.choices.push_back({label, std::string("Choice ") + label, "", ""});
+    }
+    q.correct = std::move(correct);
+    return q;
+}
+
+// Three questions: single (with a picture on choice B), multiple, drag-and-drop.
+Exam sampleExam() {
+    Exam exam;
+    exam.title = "Networks";
+    exam.questions.push_back(choiceQuestion("single", "Which one?", {"B"}));
+    exam.questions[0].choices[1].imageData = test_support::pngBase64({64, 40});
+    exam.questions[0].explanation = "B routes.";
+    exam.questions.push_back(choiceQuestion("multiple", "Which two?", {"A", "C"}));
+    Question drag("dragdrop", "Match them");
+    exam.questions.push_back(drag);
+    return exam;
+}
+
+class TakeExamViewTest : public ThemedTest {
+protected:
+    void start(const Exam& e, QSize size = {1600, 900}) {
+        exam = e;
+        view = std::make_unique<TakeExamView>(
+            TakeExamView::Inputs{theme, exam, "tom", [this] { ++exits; },
+                                 [this](ResultRecord r) { records.push_back(std::move(r)); },
+                                 [this](const QString& text) { notices.append(text); }, &clock,
+                                 [] { return [] { return std::uint64_t{4}; }; }});
+        view->resize(size);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    template <typename T = QWidget> T* part(const char* name) const {
+        return view->findPart<T>(QString::fromLatin1(name));
+    }
+    template <typename T = QWidget> T* child(const char* name) const {
+        return view->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString bar(const char* which) const {
+        for (QLabel* label : view->findPart<QWidget>("examFrame")->findChildren<QLabel*>()) {
+            if (label->property("part").toString() == QLatin1String(which)) {
+                return label->text();
+            }
+        }
+        return {};
+    }
+    void begin(const QString& name = QStringLiteral("Ada")) {
+        child<TextField>("candidateNameField")->setText(name);
+        child<QAbstractButton>("startExamButton")->click();
+        QTest::qWait(5);
+    }
+    void press(int key, bool autoRepeat = false) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(view->surface(), &event);
+    }
+    ChoiceCard* card(int i) const {
+        return view->questionArea()->choiceCards().at(static_cast<std::size_t>(i));
+    }
+
+    Exam exam;
+    FixedClock clock;
+    std::unique_ptr<TakeExamView> view;
+    int exits = 0;
+    std::vector<ResultRecord> records;
+    QStringList notices;
+};
+
+TEST_F(TakeExamViewTest, StartScreenNamesTheExamAndStartsOnlyWithQuestionsAndAName) {
+    Exam empty;
+    empty.title = "Empty";
+    start(empty);
+    EXPECT_EQ(child<QLabel>("examSummary")->text(), QStringLiteral("Empty • 0 questions"));
+    begin();
+    EXPECT_FALSE(view->attempt().isRunning());
+    EXPECT_TRUE(notices.isEmpty());
+
+    start(sampleExam());
+    EXPECT_EQ(child<QLabel>("examSummary")->text(), QStringLiteral("Networks • 3 questions"));
+    begin(QStringLiteral("   "));
+    EXPECT_FALSE(view->attempt().isRunning());
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Enter candidate name first")});
+
+    begin(QStringLiteral("  Ada  "));
+    ASSERT_TRUE(view->attempt().isRunning());
+    EXPECT_TRUE(view->surface()->isVisible());
+    EXPECT_EQ(bar("candidate"), QStringLiteral("Candidate: Ada"));
+    // Exit leaves the page without a record; the name is still there for the next start.
+    part<QAbstractButton>("examBottomExitButton")->click();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(records.empty());
+    EXPECT_TRUE(child<QWidget>("examStartScreen")->isVisible());
+    EXPECT_EQ(child<TextField>("candidateNameField")->text(), QStringLiteral("  Ada  "));
+    child<QAbstractButton>("examCloseButton")->click();
+    EXPECT_EQ(exits, 2);
+}
+
+TEST_F(TakeExamViewTest, BarsFollowTheAnswersAndTheLastQuestionSubmits) {
+    start(sampleExam());
+    begin();
+    auto* previous = part<QPushButton>("previousButton");
+    auto* next = part<QPushButton>("nextButton");
+    struct Step {
+        std::function<void()> act;
+        QString progress, answered, position, nextText;
+        bool previousEnabled;
+    };
+    const std::vector<Step> steps = {
+        {[] {}, "Q:1", "0/3 answered", "Q 1/3", "Next", false},
+        {[&] { QTest::mouseClick(card(0), Qt::LeftButton); }, "Q:1", "1/3 answered", "Q 1/3",
+         "Next", false},
+        // A single choice: another replaces it, the chosen one again clears it.
+        {[&] { QTest::mouseClick(card(2), Qt::LeftButton); }, "Q:1", "1/3 answered", "Q 1/3",
+         "Next", false},
+        {[&] { QTest::mouseClick(card(2), Qt::LeftButton); }, "Q:1", "0/3 answered", "Q 1/3",
+         "Next", false},
+        {[&] { next->click(); }, "Q:2", "0/3 answered", "Q 2/3", "Next", true},
+        {[&] {
+             QTest::mouseClick(card(0), Qt::LeftButton);
+             QTest::mouseClick(card(2), Qt::LeftButton);
+         },
+         "Q:2", "1/3 answered", "Q 2/3", "Next", true},
+        {[&] { next->click(); }, "Q:3", "1/3 answered", "Q 3/3", "Submit", true},
+        {[&] { previous->click(); }, "Q:2", "1/3 answered", "Q 2/3", "Next", true},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].act();
+        EXPECT_EQ(bar("progress"), steps[i].progress);
+        EXPECT_EQ(bar("answered"), steps[i].answered);
+        EXPECT_EQ(bar("position"), steps[i].position);
+        EXPECT_EQ(next->text(), steps[i].nextText);
+        EXPECT_EQ(previous->isEnabled(), steps[i].previousEnabled);
+    }
+    // Both cards of the multiple-choice question stay chosen.
+    EXPECT_TRUE(card(0)->isChosen());
+    EXPECT_FALSE(card(1)->isChosen());
+    EXPECT_TRUE(card(2)->isChosen());
+
+    next->click();
+    next->click();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].username, "tom");
+    EXPECT_EQ(records[0].score, 1);
+    EXPECT_EQ(records[0].total, 3);
+    EXPECT_TRUE(child<QWidget>("examStartScreen")->isVisible());
+}
+
+TEST_F(TakeExamViewTest, FourKeysDriveTheAttemptAndHeldKeysCountOnce) {
+    start(sampleExam());
+    begin();
+    auto* answer = part<QWidget>("answerSlot");
+    struct Step {
+        int key;
+        bool repeat;
+        std::size_t current;
+        bool shown;
+    };
+    for (const Step s : {Step{Qt::Key_Left, false, 0, false}, Step{Qt::Key_A, false, 0, true},
+                         Step{Qt::Key_A, true, 0, true}, Step{Qt::Key_A, true, 0, true},
+                         Step{Qt::Key_Space, false, 0, false}, Step{Qt::Key_Right, false, 1, false},
+                         Step{Qt::Key_Right, true, 1, false}, Step{Qt::Key_Left, false, 0, false},
+                         Step{Qt::Key_B, false, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << s.key << (s.repeat ? " held" : ""));
+        press(s.key, s.repeat);
+        EXPECT_EQ(view->attempt().current(), s.current);
+        EXPECT_EQ(view->attempt().showAnswer(), s.shown);
+        answer = part<QWidget>("answerSlot");
+        EXPECT_EQ(answer->isVisibleTo(view->questionArea()), s.shown);
+    }
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_TRUE(records.empty());
+    press(Qt::Key_Right); // the last question: Right submits
+    EXPECT_EQ(records.size(), 1u);
+}
+
+TEST_F(TakeExamViewTest, AnswerBoxNamesTheCorrectAnswerForEachKindOfQuestion) {
+    start(sampleExam());
+    begin();
+    for (const QString& expected :
+         {QStringLiteral("Correct: B  •  B routes."), QStringLiteral("Correct: A, C"),
+          QStringLiteral("Correct mapping: ")}) {
+        part<QPushButton>("answerButton")->click();
+        EXPECT_EQ(part<QPushButton>("answerButton")->text(), QStringLiteral("Hide Answer"));
+        EXPECT_EQ(part<WrappingLabel>("answerText")->text(), expected);
+        press(Qt::Key_Right);
+        QTest::qWait(5);
+    }
+}
+
+TEST_F(TakeExamViewTest, AChoicePictureOpensItsDialogWithoutChangingTheAnswer) {
+    start(sampleExam());
+    begin();
+    PictureView* picture = card(1)->pictureView();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->picture().isNull(); }));
+    EXPECT_EQ(picture->picture().size(), QSize(64, 40));
+    EXPECT_EQ(card(0)->pictureView(), nullptr);
+
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->pictureRect().center().toPoint());
+    EXPECT_FALSE(card(1)->isChosen());
+    auto* dialog = view->window()->findChild<QDialog*>(QStringLiteral("pictureDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+
+    QTest::mouseClick(card(1)->findChild<QWidget*>(QStringLiteral("choiceText")), Qt::LeftButton);
+    EXPECT_TRUE(card(1)->isChosen());
+}
+
+TEST_F(TakeExamViewTest, AClickOnTheQuestionPictureEnlargesItUntilTheQuestionChanges) {
+    Exam pictured = sampleExam();
+    pictured.questions[0].imageData =
+        "data:image/png;base64," + test_support::pngBase64({1800, 900});
+    pictured.questions[1].imageData = test_support::pngBase64({300, 100});
+    start(pictured);
+    begin();
+    auto* picture = part<PictureView>("questionPicture");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->isVisible(); }));
+    // Fitted into 900 × 180, then into 900 × 420.
+    EXPECT_EQ(picture->height(), 180);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->pictureRect().center().toPoint());
+    EXPECT_TRUE(view->attempt().imageExpanded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->height() == 420; }, 1000));
+    EXPECT_FALSE(card(0)->isChosen() || card(1)->isChosen() || card(2)->isChosen());
+
+    press(Qt::Key_Right);
+    EXPECT_FALSE(view->attempt().imageExpanded());
+    auto* small = part<PictureView>("questionPicture");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return small->isVisible(); }));
+    // A small picture is never enlarged.
+    EXPECT_EQ(small->height(), 100);
+}
+
+TEST_F(TakeExamViewTest, SizesFollowTheWindowAndClicksLandWhereTheyAreDrawn) {
+    struct Case {
+        QSize window;
+        bool compact;
+        int questionText;
+        int answerLines;
+        double scale;
+    };
+    for (const Case c :
+         {Case{{1366, 768}, true, 24, 4, 768.0 / 900}, Case{{1920, 1080}, false, 26, 6, 1.2}}) {
+        SCOPED_TRACE(c.window.width());
+        start(sampleExam(), c.window);
+        begin();
+        EXPECT_EQ(view->isCompact(), c.compact);
+        EXPECT_DOUBLE_EQ(view->surface()->surfaceScale(), c.scale);
+        EXPECT_EQ(part<QLabel>("questionText")->font().pixelSize(), c.questionText);
+        EXPECT_EQ(part<WrappingLabel>("answerText")->maximumLineCount(), c.answerLines);
+
+        // A click on the scaled view at the place where card C is drawn chooses C.
+        ChoiceCard* target = card(2);
+        const QPointF onSurface = view->questionArea()->graphicsProxyWidget()->mapToScene(
+            QPointF(target->mapTo(view->questionArea(), target->rect().center())));
+        const QPoint atView = view->surface()->mapFromSurface(onSurface);
+        QTest::mouseClick(view->surface()->viewport(), Qt::LeftButton, {}, atView);
+        EXPECT_TRUE(card(2)->isChosen());
+        EXPECT_FALSE(card(0)->isChosen());
+    }
+}
+
+TEST_F(TakeExamViewTest, TheClockTickChangesOnlyTheTimeText) {
+    Exam timed = sampleExam();
+    timed.timeLimitMinutes = 2;
+    start(timed);
+    begin();
+    EXPECT_EQ(bar("timeText"), QStringLiteral("Time Left: 2:00"));
+    QWidget* area = view->questionArea();
+    clock.time += std::chrono::seconds(15);
+    view->tick();
+    EXPECT_EQ(bar("timeText"), QStringLiteral("Time Left: 1:45"));
+    EXPECT_EQ(view->questionArea(), area);
+    clock.time += std::chrono::minutes(2);
+    view->tick();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_FALSE(view->attempt().isRunning());
+}
+
+} // namespace
+} // namespace orvanta
