@@ -775,27 +775,29 @@ void DragDropExamQuestion::drawCrop(QPainter& p, const QRectF& rect, const IntRe
 }
 
 void DragDropExamQuestion::paintPicture(QPainter& p) {
-    // The whole picture is scaled once per size into a device-sized copy and then blitted
-    // unscaled, so a frame of a drag costs no scaling of a large picture.
-    const QRectF shown = p.transform().mapRect(pictureArea_);
-    const double ratio = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
-    const QSize deviceSize(static_cast<int>(std::lround(shown.width() * ratio)),
-                           static_cast<int>(std::lround(shown.height() * ratio)));
-    if (deviceSize.width() > picture_.width() || deviceSize.height() > picture_.height() ||
-        deviceSize.isEmpty()) {
+    // The whole picture is scaled once per size into a copy of the size it has on the
+    // device and then blitted unscaled, so a frame of a drag costs no scaling of a large
+    // picture. The device transform includes every scale above this widget (a scaled
+    // graphics view, a high-density screen).
+    const QTransform world = p.worldTransform();
+    const QTransform device = p.deviceTransform();
+    const QRectF shown = device.mapRect(pictureArea_);
+    const QSize deviceSize(static_cast<int>(std::lround(shown.width())),
+                           static_cast<int>(std::lround(shown.height())));
+    bool invertible = false;
+    const QTransform fromDevice = device.inverted(&invertible) * world;
+    if (!invertible || device.isRotating() || deviceSize.isEmpty() ||
+        deviceSize.width() > picture_.width() || deviceSize.height() > picture_.height()) {
         shownPicture_ = QImage();
         p.drawImage(pictureArea_, picture_);
     } else {
-        if (shownPicture_.size() != deviceSize || shownPicture_.devicePixelRatio() != ratio) {
+        if (shownPicture_.size() != deviceSize) {
             shownPicture_ =
                 picture_.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            shownPicture_.setDevicePixelRatio(ratio);
         }
         p.save();
-        p.setWorldTransform(QTransform());
-        p.drawImage(QPointF(std::round(shown.left() * ratio) / ratio,
-                            std::round(shown.top() * ratio) / ratio),
-                    shownPicture_);
+        p.setWorldTransform(fromDevice);
+        p.drawImage(QPointF(std::round(shown.left()), std::round(shown.top())), shownPicture_);
         p.restore();
     }
 

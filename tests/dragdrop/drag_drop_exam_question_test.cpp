@@ -5,6 +5,9 @@
 #include "tests/support/themed_test.h"
 
 #include <QBuffer>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -255,6 +258,34 @@ TEST_F(DragDropExamQuestionTest, ThePictureIsLoadedAgainOnlyWhenItsSourceChanges
     EXPECT_EQ(w.pictureAreaRect().size(), QSizeF(400, 300));
     EXPECT_EQ(w.workingMapping(), (LabelMap{{"S1", "T1"}}));
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DragDropExamQuestionTest, OnAScaledGraphicsViewThePictureStaysInItsArea) {
+    // The exam view shows its widgets on a scaled graphics view: the picture, blitted in
+    // device pixels, must land where the scaled canvas has its picture area.
+    const Question q = pictureQuestion();
+    QGraphicsScene scene;
+    auto* canvas = new DragDropExamQuestion({theme, &q, {}, {}});
+    canvas->resize(1200, 700);
+    scene.addWidget(canvas);
+    scene.setSceneRect(0, 0, 1200, 700);
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setTransform(QTransform::fromScale(0.5, 0.5));
+    view.resize(600, 350);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->pictureLoaded(); }, 10000));
+    ASSERT_TRUE(canvas->usesPictureLayout());
+    const QImage shot = view.grab().toImage();
+    const QRgb picture = qRgb(40, 120, 200);
+    // The picture area is (200, 50) – (1000, 650) on the canvas, half of it on the view.
+    EXPECT_EQ(shot.pixel(105, 30), picture);
+    EXPECT_EQ(shot.pixel(495, 320), picture);
+    EXPECT_NE(shot.pixel(95, 175), picture);
+    EXPECT_NE(shot.pixel(505, 175), picture);
+    EXPECT_NE(shot.pixel(300, 20), picture);
 }
 
 TEST_F(DragDropExamQuestionTest, ATargetUnderADraggedSourceIsTinted) {
