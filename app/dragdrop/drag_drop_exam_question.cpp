@@ -114,6 +114,17 @@ QImage loadQuestionPicture(const dragdrop::PictureCandidates& candidates) {
     return QImage();
 }
 
+// Rounding errors of an inverted transform would make the painter take its scaling path for
+// what is a plain copy: values within a hair of a whole number are taken as that number.
+QTransform snapped(const QTransform& t) {
+    const auto snap = [](double v) {
+        const double whole = std::round(v);
+        return std::abs(v - whole) < 1e-6 ? whole : v;
+    };
+    return QTransform(snap(t.m11()), snap(t.m12()), snap(t.m13()), snap(t.m21()), snap(t.m22()),
+                      snap(t.m23()), snap(t.m31()), snap(t.m32()), snap(t.m33()));
+}
+
 QRectF toQRect(const dragdrop::Rect& r) {
     return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
 }
@@ -785,7 +796,7 @@ void DragDropExamQuestion::paintPicture(QPainter& p) {
     const QSize deviceSize(static_cast<int>(std::lround(shown.width())),
                            static_cast<int>(std::lround(shown.height())));
     bool invertible = false;
-    const QTransform fromDevice = device.inverted(&invertible) * world;
+    const QTransform fromDevice = snapped(device.inverted(&invertible) * world);
     if (!invertible || device.isRotating() || deviceSize.isEmpty() ||
         deviceSize.width() > picture_.width() || deviceSize.height() > picture_.height()) {
         shownPicture_ = QImage();
