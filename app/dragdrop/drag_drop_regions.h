@@ -1,0 +1,167 @@
+#pragma once
+
+#include "app/model/label_map.h"
+#include "app/text/json.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanta {
+struct Question;
+} // namespace orvanta
+
+// Drag-and-drop region data in one place: items, labels, rectangles, pictures and
+// mappings, shared by the answer canvas and the region and mapping editors. Pure
+// functions; no Qt.
+namespace orvanta::dragdrop {
+
+// A rectangle by its edges, in screen (logical) pixels or picture pixels.
+struct Rect {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+    bool operator==(const Rect&) const = default;
+};
+
+// A rectangle in whole picture pixels, as "coords" are read and written.
+struct IntRect {
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t right = 0;
+    std::int64_t bottom = 0;
+
+    std::int64_t width() const { return right - left; }
+    std::int64_t height() const { return bottom - top; }
+    // Both pairs in order, width and height above zero.
+    bool hasArea() const { return left < right && top < bottom; }
+    bool operator==(const IntRect&) const = default;
+};
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// The keys that name a picture of the whole question, in order of preference.
+inline constexpr std::string_view kWholePictureKeys[] = {"parent_image_data", "question_image_data",
+                                                         "image_base64"};
+// The keys that name a picture of the region alone, in order of preference.
+inline constexpr std::string_view kRegionPictureKeys[] = {"crop_image_data", "block_image_data",
+                                                          "source_image_data", "target_image_data"};
+
+// ---- Items ------------------------------------------------------------------------
+
+// The text form of "label", untrimmed; empty when absent or null.
+std::string label(const Json& item);
+// Usable on the answer canvas and in the mapping editor: the trimmed label is not empty.
+bool hasUsableLabel(const Json& item);
+// The usable items of a list, in list order.
+std::vector<const Json*> usableItems(const std::vector<Json>& items);
+// The first non-blank of "text", "title", "name", "value", "answer" (trimmed), else the
+// label untrimmed.
+std::string fallbackText(const Json& item);
+
+// The accepted "coords" form (a list of at least four numbers), unrounded; none otherwise.
+std::optional<Rect> rawCoords(const Json& item);
+// `_coords`: the first four entries rounded, halves away from zero; none when "coords" is
+// not in the accepted form. No order between the edges is required.
+std::optional<IntRect> coords(const Json& item);
+// Edges swapped where right < left or bottom < top.
+IntRect normalised(IntRect r);
+Rect normalised(Rect r);
+
+// ---- The answer canvas ------------------------------------------------------------
+
+// W and H of `_buildAnswerCanvas`: an unbounded (infinite) or not-a-number width is the
+// window's logical width, such a height 0.7 × the window's logical height.
+double availableWidth(double maxWidth, double windowWidth);
+double availableHeight(double maxHeight, double windowHeight);
+
+// min(W ÷ picture width, H ÷ picture height), limited to 0.1 … 1.0. A picture without
+// size gives 1.
+double canvasScale(double width, double height, double pictureWidth, double pictureHeight);
+
+// Each edge × s.
+Rect scaledRect(const IntRect& coords, double scale);
+
+// The first item (in list order) whose label equals `label` exactly, or nullptr.
+const Json* targetByLabel(std::span<const Json* const> targets, std::string_view label);
+const Json* targetByLabel(const std::vector<Json>& targets, std::string_view label);
+
+// Top-left screen point of a source with rectangle `sourceRect` (already scaled): centred
+// on its target's scaled rectangle when the mapping places it on a target that `targets`
+// has, else its own top-left corner. `targetRectOf` gives a target's scaled rectangle, or
+// none when it has no rectangle (the source then stays at its place).
+template <typename TargetRectOf>
+Point positionForSource(const Rect& sourceRect, std::string_view sourceLabel,
+                        const LabelMap& mapping, std::span<const Json* const> targets,
+                        TargetRectOf&& targetRectOf) {
+    const auto entry = mapping.find(sourceLabel);
+    if (entry != mapping.end()) {
+        if (const Json* target = targetByLabel(targets, entry->second)) {
+            if (const std::optional<Rect> t = targetRectOf(*target)) {
+                return {(t->left + t->right) / 2 - sourceRect.width() / 2,
+                        (t->top + t->bottom) / 2 - sourceRect.height() / 2};
+            }
+        }
+    }
+    return {sourceRect.left, sourceRect.top};
+}
+
+// The part of the picture a region covers: each edge limited to 0 … picture width
+// (left, right) or 0 … picture height (top, bottom).
+IntRect cropRect(const IntRect& coords, std::int64_t pictureWidth, std::int64_t pictureHeight);
+
+// ---- The region editor ------------------------------------------------------------
+
+// e = min(min(A, 820) ÷ picture width, 420 ÷ picture height); no limits. A picture
+// without size gives 1.
+double editorScale(double availableWidth, double pictureWidth, double pictureHeight);
+// `_displayRect`: the unrounded coords × e, or the empty rectangle at the origin.
+Rect displayRect(const Json& item, double editorScale);
+// `_normalisedRect` of two points.
+Rect normalisedRect(Point a, Point b);
+// `_toOriginalCoords`: each edge ÷ e, limited to the picture, rounded (halves away from
+// zero), then the pairs put in order.
+IntRect toOriginalCoords(const Rect& screen, double editorScale, double pictureWidth,
+                         double pictureHeight);
+// A drawn rectangle is kept when it is at least 10 × 10 on screen and at least 5 × 5 in
+// picture pixels; gives the coords to store, or none (dropped without a message).
+std::optional<IntRect> acceptDrawnRect(const Rect& screen, double editorScale, double pictureWidth,
+                                       double pictureHeight);
+
+// ---- Pictures ---------------------------------------------------------------------
+
+// Where the question picture comes from. When `filePath` is set and a file exists there,
+// its bytes alone decide (no other candidate is tried); otherwise the Base64 texts are
+// tried in order and the first that decodes to a picture wins.
+struct PictureCandidates {
+    std::optional<std::string> filePath;
+    std::vector<std::string> base64Texts;
+};
+// imageData; then per source item, then per target item (all of them, in order) the text
+// of its first present whole-picture key, or the empty text. A text that equals an
+// earlier one is left out (it would fail again), so does an empty one.
+PictureCandidates wholePictureCandidates(const Question& question);
+// The text under the item's first present region-picture key, or none. The caller
+// decodes it; fewer than one byte (or no picture) means no region picture.
+std::optional<std::string> regionPictureText(const Json& item);
+
+// ---- Mappings ---------------------------------------------------------------------
+
+// A drop: the entry of `source` removed, then source → target added at the end.
+void placeSource(LabelMap& mapping, std::string_view source, std::string_view target);
+// Removes the entry of `source`, if any.
+void removeSource(LabelMap& mapping, std::string_view source);
+// Whether two mappings are equal (same entries, any order, nothing normalised) is
+// orvanta::mapEquals of the attempt engine.
+
+} // namespace orvanta::dragdrop

@@ -1,0 +1,529 @@
+#include "app/dragdrop/drag_drop_exam_question.h"
+#include "app/model/question.h"
+#include "app/text/base64.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/themed_test.h"
+
+#include <QBuffer>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+namespace {
+
+std::string pngBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data.toStdString();
+}
+
+// A picture made in memory, as an .exam file carries it.
+std::string pngBase64(int width, int height) {
+    return base64Encode(pngBytes(width, height));
+}
+
+Json region(const std::string& label, std::vector<double> coords = {},
+            const std::string& text = {}) {
+    Json item = Json::object();
+    item["label"] = label;
+    if (!coords.empty()) {
+        item["coords"] = coords;
+    }
+    if (!text.empty()) {
+        item["text"] = text;
+    }
+    return item;
+}
+
+// Three sources and two targets without picture: the panel layout.
+Question panelQuestion() {
+    Question q("dragdrop", "Match the organs");
+    q.sources = {region("S1", {}, "Heart"), region("S2", {}, "Lung"), region("S3", {}, "Liver")};
+    q.targets = {region("T1", {}, "Chest"), region("T2", {}, "Abdomen")};
+    return q;
+}
+
+// The worked example: an 800 × 600 picture, one source, two targets.
+Question pictureQuestion() {
+    Question q("dragdrop", "Place the label");
+    q.imageData = pngBase64(800, 600);
+    q.sources = {region("S1", {40, 60, 200, 120}), region("S2", {40, 200, 200, 260})};
+    q.targets = {region("T1", {420, 300, 600, 380}), region("T2", {420, 100, 600, 180})};
+    return q;
+}
+
+QPoint centre(const QRectF& r) {
+    return r.center().toPoint();
+}
+
+class DragDropExamQuestionTest : public ThemedTest {
+protected:
+    DragDropExamQuestion& make(const Question& q, QSize size, LabelMap mapping = {}) {
+        widget = std::make_unique<DragDropExamQuestion>(DragDropExamQuestion::Inputs{
+            theme, &q, std::move(mapping), [this](const LabelMap& m) { reports.push_back(m); }});
+        widget->resize(size);
+        widget->show();
+        QCoreApplication::processEvents();
+        return *widget;
+    }
+
+    void waitForPicture() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widget->pictureLoaded(); }, 10000));
+    }
+
+    // Press on `from`, move past the start distance, then to `to`, and release there.
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(widget.get(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(widget.get(), from + QPoint(6, 6));
+        QTest::mouseMove(widget.get(), to);
+        QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, to);
+    }
+
+    std::vector<LabelMap> reports;
+    std::unique_ptr<DragDropExamQuestion> widget;
+};
+
+TEST_F(DragDropExamQuestionTest, NoUsableSourceOrTargetShowsThePlaceholder) {
+    Question noTargets = panelQuestion();
+    noTargets.targets = {region("  ", {}, "Chest"), region("")};
+    auto& w = make(noTargets, {900, 600});
+    EXPECT_TRUE(w.showsPlaceholder());
+    EXPECT_TRUE(w.sourceRect("S1").isEmpty());
+    // Nothing to drag: pressing anywhere changes nothing.
+    drag({20, 20}, {400, 300});
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(w.grab().isNull());
+
+    Question noSources = panelQuestion();
+    noSources.sources.clear();
+    EXPECT_TRUE(make(noSources, {900, 600}).showsPlaceholder());
+    EXPECT_FALSE(make(panelQuestion(), {900, 600}).showsPlaceholder());
+}
+
+TEST_F(DragDropExamQuestionTest, PanelSizesOfTheWorkedExamples) {
+    const Question q = panelQuestion();
+    struct Case {
+        QSize size;
+        bool compact;
+        double sources, targets, targetsHeight;
+        bool sideBySide;
+        double gap;
+    };
+    for (const Case& c : {Case{{900, 600}, true, 387, 491, 576, true, 10},
+                          Case{{1200, 700}, false, 456, 710, 676, true, 18},
+                          Case{{700, 500}, true, 688, 688, 270, false, 10}}) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
+        auto& w = make(q, c.size);
+        EXPECT_FALSE(w.usesPictureLayout());
+        EXPECT_EQ(w.isCompact(), c.compact);
+        const QRectF sources = w.sourcesPanelRect();
+        const QRectF targets = w.targetsPanelRect();
+        EXPECT_NEAR(sources.width(), c.sources, 1e-6);
+        EXPECT_NEAR(targets.width(), c.targets, 1e-6);
+        EXPECT_NEAR(targets.height(), c.targetsHeight, 1e-6);
+        if (c.sideBySide) {
+            EXPECT_NEAR(targets.left() - sources.right(), c.gap, 1e-6);
+            EXPECT_NEAR(sources.top(), targets.top(), 1e-6);
+            // The flow is centred.
+            EXPECT_NEAR(sources.left(), c.size.width() - targets.right(), 1e-6);
+        } else {
+            EXPECT_NEAR(targets.top() - sources.bottom(), 10, 1e-6);
+            EXPECT_NEAR(sources.left(), 6, 1e-6);
+        }
+        // Text boxes: 300 × 44, or 210 × 36 when compact.
+        EXPECT_NEAR(w.sourceRect("S1").width(), c.compact ? 210 : 300, 1e-6);
+        EXPECT_NEAR(w.sourceRect("S1").height(), c.compact ? 36 : 44, 1e-6);
+    }
+}
+
+TEST_F(DragDropExamQuestionTest, TheDesignScaleScalesEverySizeAndThePointer) {
+    const Question q = panelQuestion();
+    auto& w = make(q, {1800, 1200});
+    w.setScale(2);
+    EXPECT_TRUE(w.isCompact()); // 900 × 600 design pixels
+    EXPECT_NEAR(w.sourcesPanelRect().width(), 2 * 387, 1e-6);
+    EXPECT_NEAR(w.sourceRect("S1").width(), 2 * 210, 1e-6);
+    drag(centre(w.sourceRect("S2")), centre(w.targetRect("T2")));
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S2", "T2"}}));
+}
+
+TEST_F(DragDropExamQuestionTest, APictureOfTheWorkedExampleSizeFillsTheHeight) {
+    Question q;
+    q.qtype = "dragdrop";
+    q.imageData = pngBase64(1600, 1200);
+    q.sources = {region("S1", {100, 100, 400, 300})};
+    q.targets = {region("T1", {800, 600, 1200, 900})};
+    auto& w = make(q, {1200, 700});
+    waitForPicture();
+    ASSERT_TRUE(w.usesPictureLayout());
+    EXPECT_FALSE(w.isCompact());
+    const QRectF area = w.pictureAreaRect();
+    EXPECT_NEAR(area.width(), 933.33, 0.01);
+    EXPECT_NEAR(area.height(), 700, 1e-6);
+    EXPECT_NEAR(area.left(), 133.33, 0.01);
+    const double s = 700.0 / 1200;
+    EXPECT_NEAR(w.targetRect("T1").left(), area.left() + 800 * s, 1e-6);
+    EXPECT_NEAR(w.sourceRect("S1").width(), 300 * s, 1e-6);
+}
+
+TEST_F(DragDropExamQuestionTest, ThePictureArrivingSwitchesToThePictureLayout) {
+    const Question q = pictureQuestion();
+    auto& w = make(q, {1200, 700});
+    // The picture is decoded off the UI thread: the panels show until it arrives.
+    EXPECT_FALSE(w.pictureLoaded());
+    EXPECT_FALSE(w.usesPictureLayout());
+    EXPECT_FALSE(w.sourcesPanelRect().isEmpty());
+    waitForPicture();
+    EXPECT_TRUE(w.usesPictureLayout());
+    // Not above natural size: s = 1, centred.
+    EXPECT_EQ(w.pictureAreaRect(), QRectF(200, 50, 800, 600));
+    EXPECT_EQ(w.sourceRect("S1"), QRectF(240, 110, 160, 60));
+    EXPECT_EQ(w.targetRect("T1"), QRectF(620, 350, 180, 80));
+    EXPECT_FALSE(w.grab().isNull());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DragDropExamQuestionTest, TheQuestionPictureComesFromTheFirstSourceThatHasOne) {
+    const test_support::TempFolder folder;
+    const std::string file = folder.write("diagram.png", pngBytes(640, 480));
+    const std::string notAPicture = folder.write("notes.png", "plain text, no picture");
+    struct Case {
+        const char* name;
+        std::string imagePath;
+        std::string imageData;
+        std::string itemData;
+        QSizeF shown; // empty: no picture
+    };
+    for (const Case& c : {
+             Case{"file first", file, pngBase64(800, 600), "", {640, 480}},
+             Case{"a file that is no picture ends the search",
+                  notAPicture,
+                  pngBase64(800, 600),
+                  pngBase64(300, 200),
+                  {}},
+             Case{"missing file",
+                  folder.path().string() + "/gone.png",
+                  pngBase64(800, 600),
+                  "",
+                  {800, 600}},
+             Case{"then the question's data",
+                  "  ",
+                  pngBase64(800, 600),
+                  pngBase64(300, 200),
+                  {800, 600}},
+             Case{"then the items", "", "bm90IGEgcGljdHVyZQ==", pngBase64(300, 200), {300, 200}},
+             Case{"nothing", "", "", "%%%", {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Question q = pictureQuestion();
+        q.imagePath = c.imagePath;
+        q.imageData = c.imageData;
+        q.targets[1]["parent_image_data"] = c.itemData;
+        auto& w = make(q, {1200, 700});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.pictureLoading(); }, 10000));
+        EXPECT_EQ(w.pictureLoaded(), !c.shown.isEmpty());
+        EXPECT_EQ(w.usesPictureLayout(), !c.shown.isEmpty());
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(w.pictureAreaRect().size(), c.shown);
+        }
+    }
+}
+
+TEST_F(DragDropExamQuestionTest, ThePictureIsLoadedAgainOnlyWhenItsSourceChanges) {
+    const Question first = pictureQuestion();
+    auto& w = make(first, {1200, 700}, LabelMap{{"S1", "T1"}});
+    waitForPicture();
+    // Another question object with the same picture: the picture stays.
+    Question same = first;
+    w.setArguments(&same, LabelMap{{"S1", "T1"}});
+    EXPECT_TRUE(w.pictureLoaded());
+    EXPECT_FALSE(w.pictureLoading());
+    Question other = first;
+    other.imageData = pngBase64(400, 300);
+    w.setArguments(&other, LabelMap{{"S1", "T1"}});
+    EXPECT_FALSE(w.usesPictureLayout());
+    waitForPicture();
+    EXPECT_EQ(w.pictureAreaRect().size(), QSizeF(400, 300));
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S1", "T1"}}));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DragDropExamQuestionTest, OnAScaledGraphicsViewThePictureStaysInItsArea) {
+    // The exam view shows its widgets on a scaled graphics view: the picture, blitted in
+    // device pixels, must land where the scaled canvas has its picture area.
+    const Question q = pictureQuestion();
+    QGraphicsScene scene;
+    auto* canvas = new DragDropExamQuestion({theme, &q, {}, {}});
+    canvas->resize(1200, 700);
+    scene.addWidget(canvas);
+    scene.setSceneRect(0, 0, 1200, 700);
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setTransform(QTransform::fromScale(0.5, 0.5));
+    view.resize(600, 350);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->pictureLoaded(); }, 10000));
+    ASSERT_TRUE(canvas->usesPictureLayout());
+    const QImage shot = view.grab().toImage();
+    const QRgb picture = qRgb(40, 120, 200);
+    // The picture area is (200, 50) – (1000, 650) on the canvas, half of it on the view.
+    EXPECT_EQ(shot.pixel(105, 30), picture);
+    EXPECT_EQ(shot.pixel(495, 320), picture);
+    EXPECT_NE(shot.pixel(95, 175), picture);
+    EXPECT_NE(shot.pixel(505, 175), picture);
+    EXPECT_NE(shot.pixel(300, 20), picture);
+}
+
+TEST_F(DragDropExamQuestionTest, ATargetUnderADraggedSourceIsTinted) {
+    const Question q = pictureQuestion();
+    auto& w = make(q, {1200, 700});
+    waitForPicture();
+    const QPoint inside = w.targetRect("T1").topLeft().toPoint() + QPoint(12, 12);
+    const QRgb resting = w.grab().toImage().pixel(inside);
+    const QPoint from = centre(w.sourceRect("S2"));
+    QTest::mousePress(widget.get(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(widget.get(), from + QPoint(6, 6));
+    // Over the target, away from the lifted copy that follows the pointer.
+    const QPoint over = w.targetRect("T1").bottomRight().toPoint() - QPoint(4, 4);
+    QTest::mouseMove(widget.get(), over);
+    const QImage hovering = w.grab().toImage();
+    EXPECT_NE(hovering.pixel(inside), resting);
+    QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, over);
+    EXPECT_EQ(w.grab().toImage().pixel(inside), resting);
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S2", "T1"}}));
+}
+
+TEST_F(DragDropExamQuestionTest, OnThePictureADroppedSourceSitsCentredOnItsTarget) {
+    const Question q = pictureQuestion();
+    auto& w = make(q, {1200, 700});
+    waitForPicture();
+    const QRectF t1 = w.targetRect("T1");
+    drag(centre(w.sourceRect("S1")), centre(t1));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (LabelMap{{"S1", "T1"}}));
+    EXPECT_EQ(w.sourceRect("S1").center(), t1.center());
+    EXPECT_EQ(w.sourceRect("S1").size(), QSizeF(160, 60));
+
+    // Moved to another target; a drop outside every target changes nothing.
+    drag(centre(w.sourceRect("S1")), centre(w.targetRect("T2")));
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S1", "T2"}}));
+    drag(centre(w.sourceRect("S1")), {5, 5});
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S1", "T2"}}));
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(DragDropExamQuestionTest, TwoSourcesDroppedOnOneTargetBothStay) {
+    const Question q = panelQuestion();
+    auto& w = make(q, {900, 600});
+    drag(centre(w.sourceRect("S1")), centre(w.targetRect("T1")));
+    drag(centre(w.sourceRect("S2")), centre(w.targetRect("T1")));
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], (LabelMap{{"S1", "T1"}}));
+    EXPECT_EQ(reports[1], (LabelMap{{"S1", "T1"}, {"S2", "T1"}}));
+    // Side by side inside the target.
+    const QRectF first = w.placedRect("T1", "S1");
+    const QRectF second = w.placedRect("T1", "S2");
+    EXPECT_TRUE(w.targetRect("T1").contains(first));
+    EXPECT_TRUE(w.targetRect("T1").contains(second));
+    EXPECT_NEAR(second.left() - first.right(), 4, 1e-6);
+    EXPECT_EQ(first.top(), second.top());
+    EXPECT_EQ(w.noteOf("S1"), QStringLiteral("→ T1"));
+    EXPECT_EQ(w.noteOf("S3"), QString());
+    // The reported map is a copy, not the working one.
+    EXPECT_NE(&reports[1], &w.workingMapping());
+    // A third does not fit beside them: a new row.
+    drag(centre(w.sourceRect("S3")), centre(w.targetRect("T1")));
+    ASSERT_EQ(reports.size(), 3u);
+    const QRectF third = w.placedRect("T1", "S3");
+    EXPECT_EQ(third.left(), first.left());
+    EXPECT_NEAR(third.top() - first.bottom(), 4, 1e-6);
+    EXPECT_EQ(w.noteOf("S3"), QStringLiteral("→ T1"));
+}
+
+TEST_F(DragDropExamQuestionTest, DroppingAPlacedSourceOnAnotherTargetMovesIt) {
+    const Question q = panelQuestion();
+    auto& w = make(q, {900, 600});
+    drag(centre(w.sourceRect("S1")), centre(w.targetRect("T1")));
+    drag(centre(w.sourceRect("S1")), centre(w.targetRect("T2")));
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1], (LabelMap{{"S1", "T2"}}));
+    EXPECT_TRUE(w.placedRect("T1", "S1").isEmpty());
+    EXPECT_FALSE(w.placedRect("T2", "S1").isEmpty());
+    EXPECT_EQ(w.noteOf("S1"), QStringLiteral("→ T2"));
+}
+
+TEST_F(DragDropExamQuestionTest, TheCloseControlRemovesThePlacementAndReportsIt) {
+    const Question q = panelQuestion();
+    auto& w = make(q, {900, 600}, LabelMap{{"S1", "T1"}, {"S2", "T1"}});
+    const QRectF close = w.closeRect("T1", "S1");
+    ASSERT_FALSE(close.isEmpty());
+    EXPECT_TRUE(w.placedRect("T1", "S1").contains(close));
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, centre(close));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (LabelMap{{"S2", "T1"}}));
+    EXPECT_EQ(w.noteOf("S1"), QString());
+    EXPECT_TRUE(w.placedRect("T1", "S1").isEmpty());
+}
+
+TEST_F(DragDropExamQuestionTest, ReleasingOutsideEveryTargetChangesAndReportsNothing) {
+    const Question q = panelQuestion();
+    auto& w = make(q, {900, 600}, LabelMap{{"S3", "T2"}});
+    const QPoint from = centre(w.sourceRect("S1"));
+    const QPoint outside(static_cast<int>(w.sourcesPanelRect().center().x()),
+                         static_cast<int>(w.sourcesPanelRect().bottom()) - 4);
+    QTest::mousePress(widget.get(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(widget.get(), from + QPoint(8, 8));
+    QTest::mouseMove(widget.get(), outside);
+    EXPECT_EQ(w.draggedLabel(), "S1");
+    EXPECT_FALSE(w.grab().isNull()); // a frame with the lifted copy
+    QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, outside);
+    EXPECT_EQ(w.draggedLabel(), "");
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S3", "T2"}}));
+    EXPECT_EQ(centre(w.sourceRect("S1")), from);
+}
+
+TEST_F(DragDropExamQuestionTest, TheHostsMappingReplacesTheWorkingCopyOnlyWhenItDiffers) {
+    const Question q = panelQuestion();
+    auto& w = make(q, {900, 600});
+    drag(centre(w.sourceRect("S1")), centre(w.targetRect("T1")));
+    ASSERT_EQ(reports.size(), 1u);
+    // The previous argument again: the working copy stays.
+    w.setArguments(&q, LabelMap{});
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S1", "T1"}}));
+    // The host passes back what it received.
+    w.setArguments(&q, reports[0]);
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S1", "T1"}}));
+    // A different one replaces it.
+    w.setArguments(&q, LabelMap{{"S2", "T2"}, {"S3", "T2"}});
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S2", "T2"}, {"S3", "T2"}}));
+    EXPECT_FALSE(w.placedRect("T2", "S3").isEmpty());
+    // The same entries in another order are equal: the working copy keeps its order.
+    w.setArguments(&q, LabelMap{{"S3", "T2"}, {"S2", "T2"}});
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S2", "T2"}, {"S3", "T2"}}));
+    // Letter case counts while answering.
+    w.setArguments(&q, LabelMap{{"S3", "t2"}, {"S2", "T2"}});
+    EXPECT_EQ(w.workingMapping(), (LabelMap{{"S3", "t2"}, {"S2", "T2"}}));
+    EXPECT_TRUE(w.placedRect("T2", "S3").isEmpty());
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(DragDropExamQuestionTest, WithThePictureAnItemWithoutCoordsKeepsThePanelsButCrops) {
+    Question q = pictureQuestion();
+    q.sources.push_back(region("S3"));                     // no rectangle
+    q.sources.push_back(region("S4", {10, 10, 10, 50}));   // zero width: no crop
+    q.sources.push_back(region("S5", {200, 120, 40, 60})); // reversed: normalised
+    auto& w = make(q, {1200, 700});
+    waitForPicture();
+    EXPECT_FALSE(w.usesPictureLayout());
+    EXPECT_EQ(w.sourceRect("S1").size(), QSizeF(160, 60));
+    EXPECT_EQ(w.sourceRect("S4").size(), QSizeF(300, 44));
+    EXPECT_EQ(w.sourceRect("S5").size(), QSizeF(160, 60));
+    EXPECT_FALSE(w.grab().isNull());
+}
+
+TEST_F(DragDropExamQuestionTest, AReversedRectangleIsPlacedAsItsNormalisedOne) {
+    Question q = pictureQuestion();
+    q.sources[0]["coords"] = {200, 120, 40, 60};
+    auto& w = make(q, {1200, 700});
+    waitForPicture();
+    ASSERT_TRUE(w.usesPictureLayout());
+    EXPECT_EQ(w.sourceRect("S1"), QRectF(240, 110, 160, 60));
+}
+
+TEST_F(DragDropExamQuestionTest, MappingEntriesNamingMissingLabels) {
+    const Question q = panelQuestion();
+    auto& w = make(q, {900, 600}, LabelMap{{"S1", "T9"}, {"X7", "T1"}, {"s2 ", "T2"}});
+    // A missing target: the note shows, no target holds it.
+    EXPECT_EQ(w.noteOf("S1"), QStringLiteral("→ T9"));
+    // A missing source: a box with its label inside the target, removable, not draggable.
+    EXPECT_FALSE(w.placedRect("T1", "X7").isEmpty());
+    EXPECT_FALSE(w.placedRect("T2", "s2 ").isEmpty());
+    EXPECT_EQ(w.noteOf("S2"), QString());
+    drag(centre(w.placedRect("T1", "X7")) - QPoint(30, 0), centre(w.targetRect("T2")));
+    EXPECT_TRUE(reports.empty());
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, centre(w.closeRect("T1", "X7")));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (LabelMap{{"S1", "T9"}, {"s2 ", "T2"}}));
+}
+
+TEST_F(DragDropExamQuestionTest, BadInputNeverCrashes) {
+    std::vector<Question> questions;
+    {
+        Question q = pictureQuestion();
+        q.imageData = "bm90IGEgcGljdHVyZQ=="; // Base64, but no picture
+        q.sources.push_back(region("S1", {1, 2, 3}));
+        q.sources.push_back(region("S1", {0, 0, 5, 5}));
+        q.targets.push_back(Json{{"label", "T3"}, {"coords", "1,2,3,4"}});
+        q.targets.push_back(Json{{"label", nullptr}, {"coords", Json::array({1, "a", 3, 4})}});
+        q.sources.push_back(Json{{"label", 5}, {"crop_image_data", "%%%"}});
+        q.sources.push_back(Json{{"label", "S9"}, {"block_image_data", pngBase64(8, 8)}});
+        q.sources.push_back(Json::array({1, 2}));
+        q.mapping = LabelMap{{"S1", "T1"}};
+        questions.push_back(std::move(q));
+    }
+    {
+        Question q;
+        q.qtype = "dragdrop";
+        q.imageData = pngBase64(20000, 100);
+        q.sources = {region("S1", {0, 0, 19000, 90}), region("S2", {-50, -50, 30000, 300})};
+        q.targets = {region("T1", {100, 10, 200, 90}), region("T2", {30000, 0, 30010, 10})};
+        questions.push_back(std::move(q));
+    }
+    {
+        Question q;
+        q.qtype = "dragdrop";
+        q.imageData = pngBase64(1000, 800);
+        for (int i = 0; i < 2000; ++i) {
+            const double x = i % 50 * 20;
+            const double y = i / 50 * 20;
+            q.sources.push_back(region("S" + std::to_string(i), {x, y, x + 15, y + 15}));
+            q.targets.push_back(region("T" + std::to_string(i % 7), {x, y, x + 18, y + 18}));
+        }
+        questions.push_back(std::move(q));
+    }
+    {
+        Question q = panelQuestion();
+        q.imagePath = "/no/such/picture.png";
+        for (int i = 0; i < 2000; ++i) {
+            q.sources.push_back(region("S" + std::to_string(i), {}, std::string(300, 'x')));
+        }
+        questions.push_back(std::move(q));
+    }
+    LabelMap answer;
+    for (int i = 0; i < 300; ++i) {
+        answer["S" + std::to_string(i)] = "T" + std::to_string(i % 9);
+    }
+    for (const Question& q : questions) {
+        auto& w = make(q, {900, 600}, answer);
+        QTest::qWait(300);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.grab().isNull());
+        const QRectF s1 = w.sourceRect("S1");
+        if (!s1.isEmpty()) {
+            drag(centre(s1), {450, 300});
+        }
+        w.resize(200, 150);
+        w.setScale(0.37);
+        EXPECT_FALSE(w.grab().isNull());
+        w.resize(0, 0);
+        (void)w.grab(); // nothing to show, nothing to break
+    }
+}
+
+} // namespace
+} // namespace orvanta
