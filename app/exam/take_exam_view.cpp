@@ -15,13 +15,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QParallelAnimationGroup>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <exception>
 
@@ -282,6 +281,7 @@ void TakeExamView::finish(std::optional<ResultRecord> record) {
 void TakeExamView::rebuild() {
     if (!attempt_->isRunning()) {
         timer_->stop();
+        endFade();
         if (areaLayer_ != nullptr) {
             areaLayer_->deleteLater();
             areaLayer_ = nullptr;
@@ -323,6 +323,7 @@ void TakeExamView::refreshClock() {
 }
 
 void TakeExamView::showQuestionArea(bool fade) {
+    endFade();
     const std::size_t position = attempt_->current();
     const std::size_t index = attempt_->order()[position];
     const Question& question = inputs_.exam.questions[index];
@@ -375,28 +376,42 @@ void TakeExamView::showQuestionArea(bool fade) {
         old->deleteLater();
         return;
     }
-    // The old question fades out as the new one fades in.
-    layer->setOpacity(0);
-    auto* group = new QParallelAnimationGroup(layer);
-    auto* in = new QPropertyAnimation(layer, "opacity", group);
-    in->setDuration(ExamQuestionArea::kFadeMs);
-    in->setStartValue(0.0);
-    in->setEndValue(1.0);
-    in->setEasingCurve(QEasingCurve::OutCubic);
-    auto* out = new QPropertyAnimation(old, "opacity", group);
-    out->setDuration(ExamQuestionArea::kFadeMs);
-    out->setStartValue(old->opacity());
-    out->setEndValue(0.0);
-    out->setEasingCurve(QEasingCurve::InCubic);
-    old->setAcceptedMouseButtons(Qt::NoButton);
+    // The old question fades out as the new one fades in: one animation drives both,
+    // so a quick second move simply ends the first fade where it is.
+    fadingOut_ = old;
     old->setEnabled(false);
-    QPointer<QGraphicsProxyWidget> oldLayer = old;
-    connect(group, &QAbstractAnimation::finished, layer, [oldLayer] {
-        if (oldLayer) {
-            oldLayer->deleteLater();
+    layer->setOpacity(0);
+    fade_ = new QVariantAnimation(this);
+    fade_->setDuration(ExamQuestionArea::kFadeMs);
+    fade_->setStartValue(0.0);
+    fade_->setEndValue(1.0);
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const double t = value.toDouble();
+        if (areaLayer_ != nullptr) {
+            areaLayer_->setOpacity(QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t));
+        }
+        if (fadingOut_ != nullptr) {
+            fadingOut_->setOpacity(1.0 - QEasingCurve(QEasingCurve::InCubic).valueForProgress(t));
         }
     });
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    connect(fade_, &QAbstractAnimation::finished, this, [this] { endFade(); });
+    fade_->start();
+}
+
+void TakeExamView::endFade() {
+    if (fade_ != nullptr) {
+        fade_->disconnect(this);
+        fade_->stop();
+        fade_->deleteLater();
+        fade_ = nullptr;
+    }
+    if (fadingOut_ != nullptr) {
+        fadingOut_->deleteLater();
+        fadingOut_ = nullptr;
+    }
+    if (areaLayer_ != nullptr) {
+        areaLayer_->setOpacity(1.0);
+    }
 }
 
 void TakeExamView::refreshArea() {

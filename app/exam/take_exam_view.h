@@ -20,6 +20,7 @@ class QLabel;
 class QPushButton;
 class QStackedLayout;
 class QTimer;
+class QVariantAnimation;
 
 namespace orvanta {
 
@@ -93,6 +94,7 @@ private:
     void rebuild();
     void showQuestionArea(bool fade);
     void refreshArea();
+    void endFade();
     void refreshClock();
     void openPicture(const QImage& picture);
     bool _handleExamKey(const QKeyEvent& event);
@@ -123,6 +125,8 @@ private:
 
     ExamQuestionArea* area_ = nullptr;
     QGraphicsProxyWidget* areaLayer_ = nullptr;
+    QGraphicsProxyWidget* fadingOut_ = nullptr;
+    QVariantAnimation* fade_ = nullptr;
     std::optional<std::size_t> areaPosition_;
     bool areaCompact_ = false;
     QString candidate_;

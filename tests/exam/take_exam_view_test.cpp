@@ -273,6 +273,40 @@ TEST_F(TakeExamViewTest, AClickOnTheQuestionPictureEnlargesItUntilTheQuestionCha
     EXPECT_EQ(small->height(), 100);
 }
 
+// Each move cross-fades; a move during a fade ends that fade where it is, so however
+// fast the keys come, one question is left on the surface.
+TEST_F(TakeExamViewTest, QuickMovesLeaveOnlyTheQuestionOnScreen) {
+    Exam five = sampleExam();
+    five.questions.push_back(choiceQuestion("single", "Four", {"A"}));
+    five.questions.push_back(choiceQuestion("single", "Five", {"A"}));
+    start(five);
+    begin();
+    const auto areas = [&] {
+        std::vector<std::pair<QString, double>> shown;
+        for (QGraphicsItem* item : view->surface()->scene()->items()) {
+            auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+            if (proxy != nullptr && proxy->widget()->objectName() == "examQuestionArea") {
+                shown.emplace_back(proxy->widget()->findChild<QLabel*>("questionText")->text(),
+                                   proxy->opacity());
+            }
+        }
+        return shown;
+    };
+    for (const int presses : {1, 3}) {
+        for (int i = 0; i < presses; ++i) {
+            press(Qt::Key_Right);
+        }
+        EXPECT_GE(areas().size(), 2u); // fading
+        QTest::qWait(ExamQuestionArea::kFadeMs + 150);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto shown = areas();
+        ASSERT_EQ(shown.size(), 1u) << presses;
+        EXPECT_EQ(shown[0].first,
+                  presses == 1 ? QStringLiteral("Which two?") : QStringLiteral("Five"));
+        EXPECT_DOUBLE_EQ(shown[0].second, 1.0);
+    }
+}
+
 TEST_F(TakeExamViewTest, SizesFollowTheWindowAndClicksLandWhereTheyAreDrawn) {
     struct Case {
         QSize window;
