@@ -39,9 +39,9 @@ constexpr int kBottomBarHeight = 64;
 const char* const kFrameStyle = R"(
 #examFrame { background: #F3F4F6; }
 #examFrame QLabel#examBarText { font-size: 22px; font-weight: bold; color: #000000; }
-#examFrame orvanta--FilledButton#examTopButton { font-size: 16px; font-weight: bold;
+#examFrame orvanta--FilledButton[topBar="true"] { font-size: 16px; font-weight: bold;
     min-height: 40px; max-height: 40px; padding: 0 20px; }
-#examFrame orvanta--FilledButton#examTopButton:focus { padding: 0 18px; }
+#examFrame orvanta--FilledButton[topBar="true"]:focus { padding: 0 18px; }
 #examFrame orvanta--FilledButton, #examFrame orvanta--OutlinedButton { font-size: 16px;
     font-weight: bold; }
 #examFrame QWidget#examProgress { background: #FFFFFF; border-radius: 12px; }
@@ -130,19 +130,20 @@ QWidget* TakeExamView::buildFrame() {
     top->addWidget(candidateLabel_, 1);
     const auto topButton = [&](const QString& text, const char* name, auto action) {
         auto* button = new FilledButton(text, topBar);
-        button->setObjectName(QStringLiteral("examTopButton"));
-        button->setProperty("action", QString::fromLatin1(name));
+        button->setObjectName(QString::fromLatin1(name));
+        button->setProperty("topBar", true);
         button->setAccessibleName(text);
         connect(button, &QPushButton::clicked, this, action);
         return button;
     };
-    top->addWidget(topButton(QStringLiteral("Submit"), "submit", [this] { _submit(); }));
-    topAnswerButton_ =
-        topButton(QStringLiteral("Show Answer"), "toggleAnswer", [this] { _toggleAnswer(); });
+    top->addWidget(topButton(QStringLiteral("Submit"), "examSubmitButton", [this] { _submit(); }));
+    topAnswerButton_ = topButton(QStringLiteral("Show Answer"), "examTopAnswerButton",
+                                 [this] { _toggleAnswer(); });
     top->addWidget(topAnswerButton_);
-    top->addWidget(topButton(QStringLiteral("Reset Exam"), "reset", [this] { _resetExam(); }));
+    top->addWidget(
+        topButton(QStringLiteral("Reset Exam"), "examResetButton", [this] { _resetExam(); }));
     top->addSpacing(24);
-    top->addWidget(topButton(QStringLiteral("Exit"), "exit", [this] { _exitExam(); }));
+    top->addWidget(topButton(QStringLiteral("Exit"), "examTopExitButton", [this] { _exitExam(); }));
     column->addWidget(topBar);
 
     auto* progress = new QWidget(frame);

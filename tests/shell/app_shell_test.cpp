@@ -1,4 +1,6 @@
 #include "app/accounts/local_crypto.h"
+#include "app/dragdrop/drag_drop_exam_question.h"
+#include "app/exam/exam_surface_view.h"
 #include "app/exam/take_exam_view.h"
 #include "app/model/exam_draft_store.h"
 #include "app/model/result_store.h"
@@ -17,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -505,6 +508,59 @@ TEST_F(AppShellTest, ASubmittedAttemptIsStoredAndShownFirstOnTheResultsPage) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(find("resultRow1"), nullptr);
+}
+
+// From sign-in to a stored result: the sample exam imported, a drag-and-drop answer made
+// with the mouse on the scaled exam view, the attempt submitted and listed first.
+TEST_F(AppShellTest, AnAttemptWithADragAndDropAnswerEndsStoredAndFirstOnResults) {
+    start();
+    shell->resize(1366, 768);
+    signIn(QStringLiteral("tim"), QStringLiteral("tim-pw"));
+    fake.filePicker.pickBytes("every-question-type.exam",
+                              test_support::readFile(std::filesystem::path(ORVANTA_SAMPLES_DIR) /
+                                                     "every-question-type.exam"));
+    click("railDestination1");
+    click("importFileButton");
+    ASSERT_EQ(shell->state().exam().questions.size(), 7u);
+
+    click("railDestination2");
+    auto* exam = find<TakeExamView>("takeExamView");
+    find<TextField>("candidateNameField")->setText(QStringLiteral("Tim"));
+    click("startExamButton");
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(exam->surface(), Qt::Key_Right);
+    }
+    settle();
+    auto* canvas = exam->findPart<DragDropExamQuestion>("dragDropExamQuestion");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->usesPictureLayout(); }));
+
+    // HTTP (S2) onto Application (T1), through the view as a user's mouse would go.
+    const auto atView = [&](QPointF onCanvas) {
+        return exam->surface()->mapFromSurface(
+            exam->questionArea()->graphicsProxyWidget()->mapToScene(
+                QPointF(canvas->mapTo(exam->questionArea(), onCanvas.toPoint()))));
+    };
+    QWidget* viewport = exam->surface()->viewport();
+    const QPoint from = atView(canvas->sourceRect("S2").center());
+    const QPoint to = atView(canvas->targetRect("T1").center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, from + QPoint(8, 8));
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    EXPECT_EQ(canvas->workingMapping(), (LabelMap{{"S2", "T1"}}));
+    EXPECT_EQ(exam->attempt().answeredCount(), 1u);
+
+    exam->findPart<QAbstractButton>("examSubmitButton")->click();
+    settle();
+    EXPECT_TRUE(showing("resultsView"));
+    ASSERT_FALSE(shell->state().results().empty());
+    const ResultRecord& record = shell->state().results().front();
+    EXPECT_EQ(record.username, "tim");
+    EXPECT_EQ(record.total, 7);
+    EXPECT_NE(record.details.find(R"("selectedMap":{"S2":"T1"})"), std::string::npos);
+    EXPECT_EQ(ResultStore(fake.preferences).load().front(), record);
+    EXPECT_NE(find("resultRow0"), nullptr);
 }
 
 TEST_F(AppShellTest, ExitButtonsEndTheApplication) {
