@@ -2,6 +2,7 @@
 // README. Usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK
 #include "app/import/importer.h"
 #include "app/exam/exam_surface_view.h"
+#include "app/ui/notice_bar.h"
 #include "app/exam/take_exam_view.h"
 #include "app/model/detail_entry.h"
 #include "app/model/result_store.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
         picker.pickBytes(QFileInfo(examPath).fileName().toStdString(), readFile(examPath));
         child<QPushButton>(shell, "importFileButton")->click();
         settle(400);
+        // The imports' notices are gone before the exam screens are taken.
+        settle(2 * static_cast<int>(kNoticeDuration.count()) + 400);
         QTest::mouseClick(child<QWidget>(shell, "railDestination2"), Qt::LeftButton);
         settle(200);
         ok &= save(shell, out, QStringLiteral("take-exam"), size);

@@ -47,7 +47,8 @@ ExamStartScreen::ExamStartScreen(Inputs inputs, QWidget* parent)
 
     auto* start = new FilledButton(QStringLiteral("Start Fullscreen Exam"), body);
     start->setObjectName(QStringLiteral("startExamButton"));
-    start->setIcon(glyphIcon(glyph::kPlay, QPalette::ButtonText));
+    start->setIcon(glyphIcon(glyph::kPlay, QPalette::HighlightedText));
+    start->setIconSize(QSize(20, 20));
     start->setMinimumHeight(48);
     connect(start, &QPushButton::clicked, this, [this] {
         if (inputs_.onStart) {
@@ -64,7 +65,7 @@ ExamStartScreen::ExamStartScreen(Inputs inputs, QWidget* parent)
     column->addWidget(exitButton);
 
     auto* card = new AppCard(body, QMargins(24, 24, 24, 24));
-    card->setMaximumWidth(kCardMaxWidth);
+    card->setFixedWidth(kCardWidth);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(24, 24, 24, 24);

@@ -21,7 +21,7 @@ public:
         std::function<void()> onExit;
     };
 
-    static constexpr int kCardMaxWidth = 520;
+    static constexpr int kCardWidth = 520;
 
     explicit ExamStartScreen(Inputs inputs, QWidget* parent = nullptr);
 
