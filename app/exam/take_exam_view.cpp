@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <exception>
 
 namespace orvanta {
@@ -34,6 +35,10 @@ constexpr int kTopBarHeight = 50;
 constexpr int kProgressHeight = 40;
 constexpr int kGapAboveBottomBar = 28;
 constexpr int kBottomBarHeight = 64;
+// A question fading in starts just above transparent: the scene skips fully transparent
+// items when it looks for the one under the mouse, and the new question must take clicks
+// from its first frame on.
+constexpr double kFirstOpacity = 0.01;
 
 // The texts and buttons of both bars, in design pixels.
 const char* const kFrameStyle = R"(
@@ -381,7 +386,7 @@ void TakeExamView::showQuestionArea(bool fade) {
     // so a quick second move simply ends the first fade where it is.
     fadingOut_ = old;
     old->setEnabled(false);
-    layer->setOpacity(0);
+    layer->setOpacity(kFirstOpacity);
     fade_ = new QVariantAnimation(this);
     fade_->setDuration(ExamQuestionArea::kFadeMs);
     fade_->setStartValue(0.0);
@@ -389,7 +394,8 @@ void TakeExamView::showQuestionArea(bool fade) {
     connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         const double t = value.toDouble();
         if (areaLayer_ != nullptr) {
-            areaLayer_->setOpacity(QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t));
+            areaLayer_->setOpacity(
+                std::max(kFirstOpacity, QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t)));
         }
         if (fadingOut_ != nullptr) {
             fadingOut_->setOpacity(1.0 - QEasingCurve(QEasingCurve::InCubic).valueForProgress(t));

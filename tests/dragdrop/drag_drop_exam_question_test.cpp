@@ -9,7 +9,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -180,11 +182,19 @@ TEST_F(DragDropExamQuestionTest, APictureOfTheWorkedExampleSizeFillsTheHeight) {
 
 TEST_F(DragDropExamQuestionTest, ThePictureArrivingSwitchesToThePictureLayout) {
     const Question q = pictureQuestion();
+    // The picture is decoded off the UI thread: the panels show until it arrives. The
+    // worker threads are kept busy meanwhile, so it cannot arrive too early to see that.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    QSemaphore hold;
+    const int workers = pool.maxThreadCount();
+    for (int i = 0; i < workers; ++i) {
+        pool.start([&hold] { hold.acquire(); });
+    }
     auto& w = make(q, {1200, 700});
-    // The picture is decoded off the UI thread: the panels show until it arrives.
     EXPECT_FALSE(w.pictureLoaded());
     EXPECT_FALSE(w.usesPictureLayout());
     EXPECT_FALSE(w.sourcesPanelRect().isEmpty());
+    hold.release(workers);
     waitForPicture();
     EXPECT_TRUE(w.usesPictureLayout());
     // Not above natural size: s = 1, centred.

@@ -533,6 +533,7 @@ TEST_F(AppShellTest, AnAttemptWithADragAndDropAnswerEndsStoredAndFirstOnResults)
     settle();
     auto* canvas = exam->findPart<DragDropExamQuestion>("dragDropExamQuestion");
     ASSERT_NE(canvas, nullptr);
+    // The drag starts while the question still fades in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->usesPictureLayout(); }));
 
     // HTTP (S2) onto Application (T1), through the view as a user's mouse would go.
