@@ -3,56 +3,58 @@
 #include "app/exam/picture_view.h"
 #include "app/theme/color_scheme.h"
 #include "app/ui/theme.h"
-#include "app/ui/wrapping_label.h"
 
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QPainterPath>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvanta {
 
 namespace {
+
 constexpr int kBadge = 34;
 constexpr int kPadding = 14;
+constexpr int kTextLeft = kPadding + kBadge + 14;
+constexpr int kPictureGap = 8;
 constexpr double kRadius = 14;
+constexpr double kPictureRadius = 10;
+
+// Lays the text out at `width` and gives its height; long words break anywhere.
+qreal layOut(QTextLayout& layout, const QString& text, const QFont& font, int width) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(shown);
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 } // namespace
 
 ChoiceCard::ChoiceCard(const Theme& theme, const QString& label, const QString& text,
-                       bool hasPicture, QWidget* parent)
-    : QWidget(parent), theme_(theme), label_(label), text_(new WrappingLabel(text, this)) {
+                       QWidget* parent)
+    : QWidget(parent), theme_(theme), label_(label), text_(text), textFont_(font()) {
     setObjectName(QStringLiteral("choiceCard"));
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    QFont font = text_->font();
-    font.setPixelSize(16);
-    text_->setFont(font);
-    text_->setObjectName(QStringLiteral("choiceText"));
-
-    // A one-line text sits level with the badge; longer ones run on below it.
-    const int textTop = kPadding + std::max(0, (kBadge - QFontMetrics(font).height()) / 2);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kPadding + kBadge + 14, textTop, kPadding, kPadding);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(8);
-    column->addWidget(text_);
-    if (hasPicture) {
-        picture_ = new PictureView(this);
-        picture_->setObjectName(QStringLiteral("choicePicture"));
-        picture_->setFixedHeight(kPictureHeight);
-        picture_->setCornerRadius(10);
-        picture_->setVisible(false);
-        picture_->onClicked = [this] {
-            if (onOpenPicture) {
-                onOpenPicture(picture_->picture());
-            }
-        };
-        column->addWidget(picture_);
-    }
-    row->addLayout(column, 1);
-    setMinimumHeight(kBadge + 2 * kPadding);
+    textFont_.setPixelSize(16);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void ChoiceCard::setChosen(bool chosen) {
@@ -63,11 +65,63 @@ void ChoiceCard::setChosen(bool chosen) {
 }
 
 void ChoiceCard::setPicture(const QImage& picture) {
-    if (picture_ == nullptr) {
-        return;
+    picture_ = picture;
+    cachedWidth_ = -1;
+    updateGeometry();
+    update();
+}
+
+// A one-line text sits level with the badge; longer ones run on below it.
+int ChoiceCard::textTop() const {
+    return kPadding + std::max(0, (kBadge - QFontMetrics(textFont_).height()) / 2);
+}
+
+int ChoiceCard::textHeight(int textWidth) const {
+    QTextLayout layout;
+    return static_cast<int>(std::ceil(layOut(layout, text_, textFont_, textWidth)));
+}
+
+int ChoiceCard::heightForWidth(int width) const {
+    if (width != cachedWidth_) {
+        const int textWidth = width - kTextLeft - kPadding;
+        int height = textTop() + std::max(textHeight(textWidth), QFontMetrics(textFont_).height());
+        if (!picture_.isNull()) {
+            height += kPictureGap + kPictureHeight;
+        }
+        cachedHeight_ = std::max(height + kPadding, kBadge + 2 * kPadding);
+        cachedWidth_ = width;
     }
-    picture_->setPicture(picture);
-    picture_->setVisible(!picture.isNull());
+    return cachedHeight_;
+}
+
+QSize ChoiceCard::sizeHint() const {
+    const int width = 600;
+    return {width, heightForWidth(width)};
+}
+
+QSize ChoiceCard::minimumSizeHint() const {
+    return {kTextLeft + kPadding + 40, kBadge + 2 * kPadding};
+}
+
+QRect ChoiceCard::textRect() const {
+    const int top = textTop();
+    const int textWidth = width() - kTextLeft - kPadding;
+    return {kTextLeft, top, textWidth, textHeight(textWidth)};
+}
+
+QRectF ChoiceCard::pictureRect() const {
+    if (picture_.isNull()) {
+        return {};
+    }
+    const QRect text = textRect();
+    const QRectF box(kTextLeft, text.bottom() + 1 + kPictureGap, text.width(), kPictureHeight);
+    const QRectF fitted = PictureView::fittedRect(picture_.size(), box);
+    return fitted.translated(box.left() - fitted.left(), 0);
+}
+
+void ChoiceCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    cachedWidth_ = -1;
 }
 
 void ChoiceCard::paintEvent(QPaintEvent*) {
@@ -90,13 +144,28 @@ void ChoiceCard::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(toQColor(chosen_ ? s.primary : s.surfaceContainerHighest));
     painter.drawEllipse(badge);
-    QFont font = this->font();
-    font.setPixelSize(15);
-    font.setBold(true);
-    painter.setFont(font);
+    QFont badgeFont = font();
+    badgeFont.setPixelSize(15);
+    badgeFont.setBold(true);
+    painter.setFont(badgeFont);
     painter.setPen(toQColor(chosen_ ? s.onPrimary : s.onSurface));
     painter.drawText(badge, Qt::AlignCenter,
                      painter.fontMetrics().elidedText(label_, Qt::ElideRight, kBadge - 4));
+
+    const QRect text = textRect();
+    QTextLayout layout;
+    layOut(layout, text_, textFont_, text.width());
+    painter.setPen(toQColor(chosen_ ? s.onPrimaryContainer : s.onSurface));
+    layout.draw(&painter, text.topLeft());
+
+    if (!picture_.isNull()) {
+        const QRectF target = pictureRect();
+        QPainterPath clip;
+        clip.addRoundedRect(target, kPictureRadius, kPictureRadius);
+        painter.setClipPath(clip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, picture_);
+    }
 }
 
 void ChoiceCard::mousePressEvent(QMouseEvent* event) {
@@ -107,7 +176,14 @@ void ChoiceCard::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (click && onChosen) {
+    if (!click) {
+        return;
+    }
+    if (pictureRect().contains(event->position())) {
+        if (onOpenPicture) {
+            onOpenPicture(picture_);
+        }
+    } else if (onChosen) {
         onChosen();
     }
 }

@@ -5,12 +5,11 @@
 #include "app/exam/choice_card.h"
 #include "app/exam/picture_view.h"
 #include "app/exam/question_pictures.h"
-#include "app/text/text_util.h"
 #include "app/ui/page_parts.h"
 #include "app/ui/wrapping_label.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -20,6 +19,25 @@
 namespace orvanta {
 
 namespace {
+
+const QColor kAnswerFill(0xE8, 0xF1, 0xFD);
+const QColor kAnswerOutline(0x3B, 0x7D, 0xD8);
+const QColor kAnswerInk(0x10, 0x23, 0x3F);
+
+// The light blue box with a blue outline and round corners that holds the answer.
+class AnswerBoxFrame final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kAnswerOutline, 2));
+        painter.setBrush(kAnswerFill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
+    }
+};
 
 QWidget* transparentBody(QWidget* parent) {
     auto* body = new QWidget(parent);
@@ -92,8 +110,7 @@ void ExamQuestionArea::buildChoiceBody(QWidget* body) {
     int index = 0;
     for (const Choice& choice : inputs_.question.choices) {
         auto* card = new ChoiceCard(inputs_.theme, QString::fromStdString(choice.label),
-                                    QString::fromStdString(choice.text),
-                                    !text::trim(choice.imageData).empty(), body);
+                                    QString::fromStdString(choice.text), body);
         card->setObjectName(QStringLiteral("choiceCard%1").arg(index++));
         const std::string label = choice.label;
         card->onChosen = [this, label] {
@@ -119,10 +136,8 @@ QWidget* ExamQuestionArea::buildAnswerBox() {
     auto* slotLayout = new QVBoxLayout(slot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* box = new QFrame(slot);
+    auto* box = new AnswerBoxFrame(slot);
     box->setObjectName(QStringLiteral("answerBox"));
-    box->setStyleSheet(QStringLiteral("#answerBox { background: #E8F1FD; border: 2px solid #3B7DD8;"
-                                      " border-radius: 14px; }"));
     box->setMaximumHeight(
         static_cast<int>(std::min<double>(sizes_.answerBoxMaxHeight, kAnswerSlotHeight)));
     const int margin = static_cast<int>(sizes_.answerBoxMargin);
@@ -143,7 +158,9 @@ QWidget* ExamQuestionArea::buildAnswerBox() {
     font.setPixelSize(16);
     font.setBold(true);
     text->setFont(font);
-    text->setStyleSheet(QStringLiteral("background: transparent; border: none; color: #10233F;"));
+    QPalette ink = text->palette();
+    ink.setColor(QPalette::WindowText, kAnswerInk);
+    text->setPalette(ink);
     row->addWidget(text, 1, Qt::AlignVCenter);
 
     slotLayout->addWidget(box);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-class QFrame;
 class QVariantAnimation;
 
 namespace orvanta {

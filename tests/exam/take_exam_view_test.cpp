@@ -232,20 +232,22 @@ TEST_F(TakeExamViewTest, AnswerBoxNamesTheCorrectAnswerForEachKindOfQuestion) {
 TEST_F(TakeExamViewTest, AChoicePictureOpensItsDialogWithoutChangingTheAnswer) {
     start(sampleExam());
     begin();
-    PictureView* picture = card(1)->pictureView();
-    ASSERT_NE(picture, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->picture().isNull(); }));
-    EXPECT_EQ(picture->picture().size(), QSize(64, 40));
-    EXPECT_EQ(card(0)->pictureView(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card(1)->picture().isNull(); }));
+    EXPECT_EQ(card(1)->picture().size(), QSize(64, 40));
+    EXPECT_EQ(card(1)->pictureRect().size(), QSizeF(64, 40));
+    EXPECT_TRUE(card(0)->pictureRect().isEmpty());
+    // The card grows to hold the picture once the layout has run.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QRectF(card(1)->rect()).contains(card(1)->pictureRect()); }));
 
-    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->pictureRect().center().toPoint());
+    QTest::mouseClick(card(1), Qt::LeftButton, {}, card(1)->pictureRect().center().toPoint());
     EXPECT_FALSE(card(1)->isChosen());
     auto* dialog = view->window()->findChild<QDialog*>(QStringLiteral("pictureDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     dialog->close();
 
-    QTest::mouseClick(card(1)->findChild<QWidget*>(QStringLiteral("choiceText")), Qt::LeftButton);
+    QTest::mouseClick(card(1), Qt::LeftButton, {}, card(1)->textRect().center());
     EXPECT_TRUE(card(1)->isChosen());
 }
 
