@@ -49,6 +49,7 @@ ChoiceCard::ChoiceCard(const Theme& theme, const QString& label, const QString& 
                        QWidget* parent)
     : QWidget(parent), theme_(theme), label_(label), text_(text), textFont_(font()) {
     setObjectName(QStringLiteral("choiceCard"));
+    setAccessibleName(label + QStringLiteral(". ") + text);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     textFont_.setPixelSize(16);
