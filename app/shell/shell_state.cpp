@@ -63,6 +63,39 @@ std::vector<ResultRecord> ShellState::visibleResults() const {
     return own;
 }
 
+void ShellState::renameExam(std::string title) {
+    exam_.title = std::move(title);
+}
+
+bool ShellState::insertQuestion(std::size_t index, Question question) {
+    if (index > exam_.questions.size()) {
+        return false;
+    }
+    exam_.questions.insert(exam_.questions.begin() + static_cast<std::ptrdiff_t>(index),
+                           std::move(question));
+    return true;
+}
+
+bool ShellState::replaceQuestion(std::size_t index, Question question) {
+    if (index >= exam_.questions.size()) {
+        return false;
+    }
+    exam_.questions[index] = std::move(question);
+    return true;
+}
+
+bool ShellState::removeQuestion(std::size_t index) {
+    if (index >= exam_.questions.size()) {
+        return false;
+    }
+    exam_.questions.erase(exam_.questions.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
+void ShellState::examSaved(const EmbeddedPictures& pictures) {
+    applyEmbeddedPictures(exam_, pictures);
+}
+
 void ShellState::changeExamSettings(const ExamSettings& settings) {
     settings.applyTo(exam_);
 }

@@ -3,6 +3,7 @@
 #include "app/accounts/page.h"
 #include "app/import/import_flow.h"
 #include "app/model/exam.h"
+#include "app/model/exam_save.h"
 #include "app/model/exam_settings.h"
 #include "app/model/result_record.h"
 
@@ -54,6 +55,18 @@ public:
     // All results for those who see everybody's, otherwise only the records
     // whose user name is exactly the signed-in user id, in stored order.
     std::vector<ResultRecord> visibleResults() const;
+
+    // The Builder page's edits. Each is false, and changes nothing, when the
+    // index names no place for it: an insert may go up to the end of the
+    // list, the others only to an existing question.
+    void renameExam(std::string title);
+    bool insertQuestion(std::size_t index, Question question);
+    bool replaceQuestion(std::size_t index, Question question);
+    bool removeQuestion(std::size_t index);
+
+    // A finished save hands back the pictures it embedded (see
+    // applyEmbeddedPictures).
+    void examSaved(const EmbeddedPictures& pictures);
 
     // The Settings page's edit of the exam-wide settings.
     void changeExamSettings(const ExamSettings& settings);
