@@ -7,7 +7,9 @@
 #include "app/model/exam_settings.h"
 #include "app/model/result_record.h"
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,6 +66,12 @@ public:
     bool replaceQuestion(std::size_t index, Question question);
     bool removeQuestion(std::size_t index);
 
+    // A save works on a copy of the exam, made off the UI thread, as the exam
+    // was when the save began: holdExamForCopy marks that moment, and every
+    // change of the exam from then on waits until another thread has taken
+    // the copy with takeHeldExamCopy. Nothing waits when nobody edits.
+    void holdExamForCopy();
+    Exam takeHeldExamCopy();
     // A finished save hands back the pictures it embedded (see
     // applyEmbeddedPictures).
     void examSaved(const EmbeddedPictures& pictures);
@@ -92,11 +100,18 @@ public:
     void restoreResults(std::vector<ResultRecord> cleared);
 
 private:
+    // Called first by everything that changes the exam.
+    void waitForHeldCopy();
+
     std::optional<std::string> currentUser_;
     std::optional<std::string> currentRole_;
     Exam exam_;
     std::vector<ResultRecord> results_;
     Page selectedPage_ = Page::Builder;
+
+    std::mutex copyMutex_;
+    std::condition_variable copyTaken_;
+    bool copyHeld_ = false;
 };
 
 } // namespace orvanta

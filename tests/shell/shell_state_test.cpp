@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvanta {
@@ -216,6 +218,32 @@ TEST(ShellStateTest, BuilderEditsChangeTheExamOnlyAtPlacesThatExist) {
     EXPECT_FALSE(state.removeQuestion(3));
     EXPECT_EQ(questionTexts(state), (Texts{"a", "b", "END"}));
     EXPECT_EQ(state.headerSubtitle(), "   • 3 questions • Logged in as ");
+}
+
+// The copy a save takes on its worker is the exam as it was when the save
+// began, however late the worker comes to it: an edit made meanwhile waits.
+TEST(ShellStateTest, EditsWaitForTheCopyOfAHeldExam) {
+    Exam exam;
+    exam.title = "Before";
+    exam.questions = {Question("single", "a")};
+    ShellState state(exam);
+    state.holdExamForCopy();
+
+    Exam copied;
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        copied = state.takeHeldExamCopy();
+    });
+    state.renameExam("After");
+    EXPECT_TRUE(state.removeQuestion(0));
+    worker.join();
+    EXPECT_EQ(copied, exam);
+    EXPECT_EQ(state.exam().title, "After");
+    EXPECT_TRUE(state.exam().questions.empty());
+
+    // Once taken, nothing holds edits any more.
+    state.renameExam("Again");
+    EXPECT_EQ(state.exam().title, "Again");
 }
 
 TEST(ShellStateTest, ASaveLeavesItsPicturesInTheCurrentExam) {
