@@ -92,7 +92,12 @@ void BM_ScrollFrame(benchmark::State& state) {
     state.counters["slowest_ms"] = slowest;
     state.counters["frames_to_end"] = static_cast<double>(bar->maximum()) / step;
 }
-BENCHMARK(BM_ScrollFrame)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Enough frames to reach the end of the list.
+BENCHMARK(BM_ScrollFrame)
+    ->Arg(10000)
+    ->Iterations(3500)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The host replaces one question in the middle of the list, names it, and the
 // list draws the change.

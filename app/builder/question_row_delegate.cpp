@@ -176,18 +176,18 @@ void QuestionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         readOnly_ ? row.right() - kSidePadding : buttonRect(row, Button::Edit).left() - kTextGap;
     const int textWidth = textRight - textLeft;
     if (textWidth > 0) {
-        const int blockHeight = 2 * kTitleLineHeight + kDetailGap + kDetailHeight;
-        int y = body.top() + (body.height() - blockHeight) / 2;
         const QFont title = titleFont();
-        painter->setFont(title);
-        painter->setPen(toQColor(scheme.onSurface));
         const QStringList lines =
             titleLines(index.data(Qt::DisplayRole).toString(), title, textWidth);
-        for (int i = 0; i < 2; ++i) {
-            if (i < lines.size()) {
-                painter->drawText(QRect(textLeft, y, textWidth, kTitleLineHeight),
-                                  Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
-            }
+        // The title and the detail line sit together in the middle of the row.
+        const auto titleLineCount = static_cast<int>(lines.size());
+        const int blockHeight = titleLineCount * kTitleLineHeight + kDetailGap + kDetailHeight;
+        int y = body.top() + (body.height() - blockHeight) / 2;
+        painter->setFont(title);
+        painter->setPen(toQColor(scheme.onSurface));
+        for (const QString& line : lines) {
+            painter->drawText(QRect(textLeft, y, textWidth, kTitleLineHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
             y += kTitleLineHeight;
         }
         y += kDetailGap;
