@@ -8,9 +8,12 @@
 #include "tests/support/themed_test.h"
 
 #include <QAbstractButton>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -157,8 +160,18 @@ TEST_F(BuilderViewTest, RowsShowBadgeTextAndDetail) {
                   expected[static_cast<std::size_t>(i)].detail);
     }
     EXPECT_EQ(shownTitle(), "Untitled Exam");
-    EXPECT_EQ(list()->visualRect(list()->model()->index(0, 0)).height(),
-              QuestionRowDelegate::kRowHeight);
+    const QRect firstRow = list()->visualRect(list()->model()->index(0, 0));
+    EXPECT_EQ(firstRow.height(), QuestionRowDelegate::kRowHeight);
+
+    // The painted buttons name themselves under the pointer, as icon buttons do.
+    for (const auto& [button, tip] :
+         {std::pair{Button::Edit, "Edit"}, {Button::Delete, "Delete"}}) {
+        const QPoint at = QuestionRowDelegate::buttonRect(firstRow, button).center();
+        QHelpEvent help(QEvent::ToolTip, at, list()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list()->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), QString::fromLatin1(tip));
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(BuilderViewTest, TitlesAreCutToTwoLinesWithAnEllipsis) {
@@ -233,8 +246,15 @@ TEST_F(BuilderViewTest, EditReplacesTheRowsQuestionAndCancelLeavesIt) {
     EXPECT_EQ(state->exam(), exam);
 
     // The editor hands back questions without a number: the badge shows the position.
+    // Only the edited row is told to change; the list is not reloaded.
+    QSignalSpy changedRows(list()->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reloads(list()->model(), &QAbstractItemModel::modelReset);
     editorAnswers = {question("Second, edited", std::nullopt, {"B"})};
     clickRowButton(1, Button::Edit);
+    ASSERT_EQ(changedRows.size(), 1);
+    EXPECT_EQ(changedRows[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(changedRows[0][1].toModelIndex().row(), 1);
+    EXPECT_EQ(reloads.size(), 0);
     EXPECT_EQ(texts(), (std::vector<std::string>{"First", "Second, edited"}));
     EXPECT_EQ(rowData(1, Qt::DisplayRole).toString(), "Second, edited");
     EXPECT_EQ(rowData(1, BuilderQuestionModel::DetailRole).toString(),
