@@ -77,7 +77,6 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     titleField_->setObjectName(QStringLiteral("examTitleField"));
     titleField_->setText(QString::fromStdString(inputs_.exam.title));
     titleField_->setEnabled(!inputs_.readOnly);
-    titleField_->lineEdit()->installEventFilter(this);
     row->addWidget(titleField_, 1);
     row->addSpacing(12);
     undoButton_ = new IconButton(glyphText(glyph::kUndo), QStringLiteral("Undo"), titleRow);
@@ -118,8 +117,6 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     list_->setAutoFillBackground(false);
     list_->viewport()->setAutoFillBackground(false);
     list_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    list_->installEventFilter(this);
-    list_->viewport()->installEventFilter(this);
     model_ = new BuilderQuestionModel(inputs_.exam, this);
     delegate_ = new QuestionRowDelegate(inputs_.theme, inputs_.readOnly, this);
     list_->setModel(model_);
@@ -180,6 +177,11 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
         keys->setContext(Qt::WidgetWithChildrenShortcut);
         keys->setEnabled(!inputs_.readOnly);
     }
+
+    // Keys of the title field and the list, and the pointer over the rows.
+    titleField_->lineEdit()->installEventFilter(this);
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
 }
 
 BuilderView::~BuilderView() {

@@ -91,15 +91,15 @@ private:
     int titleBurst_ = 0;
 
     QUndoStack* undo_;
-    TextField* titleField_;
-    IconButton* undoButton_;
-    IconButton* redoButton_;
-    QPushButton* addButton_;
-    QPushButton* saveButton_;
-    QPushButton* saveEmbeddedButton_;
-    QListView* list_;
-    BuilderQuestionModel* model_;
-    QuestionRowDelegate* delegate_;
+    TextField* titleField_ = nullptr;
+    IconButton* undoButton_ = nullptr;
+    IconButton* redoButton_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* saveEmbeddedButton_ = nullptr;
+    QListView* list_ = nullptr;
+    BuilderQuestionModel* model_ = nullptr;
+    QuestionRowDelegate* delegate_ = nullptr;
 };
 
 } // namespace orvanta
