@@ -813,9 +813,10 @@ TEST_F(AppShellTest, SavingRunsOffTheUiThreadAndKeepsTheEmbeddedPictures) {
     fake.fileSaver.whileSaving = nullptr;
     click("undoButton");
     click("saveExamButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.fileSaver.savedBytes.size() == 2; }, 10000));
+    // The records of the saver are read once the save has ended.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return find<QAbstractButton>("saveExamButton")->isEnabled(); }, 10000));
+    ASSERT_EQ(fake.fileSaver.savedBytes.size(), 2u);
     EXPECT_EQ(fake.fileSaver.savedNames[1], "Pictures_1.exam");
     EXPECT_EQ(fake.fileSaver.savedBytes[1], fake.fileSaver.savedBytes[0]);
 }
