@@ -9,6 +9,21 @@
 
 namespace orvanta {
 
+namespace {
+
+// Windows opens the device, not a file, for these names, whatever follows the
+// first dot: a save as "NUL.exam" would write nothing anywhere.
+bool namesWindowsDevice(std::string_view base) {
+    const std::string lower = text::toLowerAscii(base);
+    if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") {
+        return true;
+    }
+    return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) &&
+           lower[3] >= '1' && lower[3] <= '9';
+}
+
+} // namespace
+
 std::string examFileName(std::string_view title) {
     const std::string_view trimmed = text::trimView(title);
     std::string name;
@@ -37,6 +52,10 @@ std::string examFileName(std::string_view title) {
     }
     if (!endsWithExam()) {
         name += ".exam";
+    }
+    const std::size_t base = name.find('.');
+    if (namesWindowsDevice(std::string_view(name).substr(0, base))) {
+        name.insert(base, 1, '_');
     }
     return name;
 }

@@ -7,7 +7,9 @@
 
 namespace orvanta {
 
-// The download name of an exam: the title made file-safe, ending in ".exam".
+// The download name of an exam: the title made file-safe, ending in ".exam". A
+// name that Windows reads as a device (CON, NUL, COM1, ... before the first dot)
+// gets an underscore after the device name.
 std::string examFileName(std::string_view title);
 
 // The bytes of a .exam file: pictures known by path are embedded into `exam`

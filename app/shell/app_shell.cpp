@@ -1,5 +1,6 @@
 #include "app/shell/app_shell.h"
 
+#include "app/builder/builder_view.h"
 #include "app/exam/take_exam_view.h"
 #include "app/import/import_flow.h"
 #include "app/import/import_view.h"
@@ -19,13 +20,16 @@
 #include "app/ui/theme.h"
 
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -155,7 +159,13 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
     });
 }
 
-AppShell::~AppShell() = default;
+// A save under way finishes first: the worker writes through the platform's saver.
+AppShell::~AppShell() {
+    if (saving_ != nullptr) {
+        saving_->disconnect(this);
+        saving_->waitForFinished();
+    }
+}
 
 void AppShell::_snack(const QString& text) {
     notices_->post(text);
@@ -209,6 +219,48 @@ void AppShell::_importExamText() {
         _snack(QString::fromStdString(notice));
     }
     examChanged();
+}
+
+// Embedding reads picture files and a large exam takes a while to write, so the
+// save runs on a copy, off the UI thread; the pictures it embedded come back
+// into the current exam when it ends.
+void AppShell::_saveExam() {
+    if (saving_ != nullptr) {
+        return;
+    }
+    saving_ = new QFutureWatcher<ExamSaveOutcome>(this);
+    connect(saving_, &QFutureWatcher<ExamSaveOutcome>::finished, this, [this] {
+        QFutureWatcher<ExamSaveOutcome>* watcher = std::exchange(saving_, nullptr);
+        watcher->deleteLater();
+        const ExamSaveOutcome outcome = watcher->result();
+        if (BuilderView* page = builder()) {
+            page->setSaving(false);
+        }
+        if (!outcome.pictures.empty()) {
+            state_.examSaved(outcome.pictures);
+            examChanged();
+        }
+        _snack(QString::fromStdString(saveNotice(outcome.file)));
+    });
+    if (BuilderView* page = builder()) {
+        page->setSaving(true);
+    }
+    // Even the copy of a large exam takes long; the worker makes it, and edits
+    // made meanwhile wait for it, so the file holds the exam as it is now.
+    state_.holdExamForCopy();
+    saving_->setFuture(QtConcurrent::run([&state = state_, &saver = platform_.fileSaver] {
+        try {
+            return saveExamFile(state.takeHeldExamCopy(), saver);
+        } catch (const std::exception& error) {
+            ExamSaveOutcome failed;
+            failed.file = {false, error.what()};
+            return failed;
+        }
+    }));
+}
+
+BuilderView* AppShell::builder() const {
+    return qobject_cast<BuilderView*>(page_.data());
 }
 
 // The exam a previous run left is the current exam again.
@@ -365,6 +417,44 @@ QWidget* AppShell::createPage(Page page) {
                                                      },
                                                      [this] { _createOneTimeLocalLogin(); }});
     case Page::Builder:
+        return new BuilderView(BuilderView::Inputs{
+            theme_,
+            state_.exam(),
+            state_.builderReadOnly(),
+            [this](std::string title) {
+                state_.renameExam(std::move(title));
+                examChanged();
+            },
+            [this](std::size_t index, Question question) {
+                if (state_.insertQuestion(index, std::move(question))) {
+                    if (BuilderView* page = builder()) {
+                        page->questionInserted(index);
+                    }
+                    examChanged();
+                }
+            },
+            [this](std::size_t index, Question question) {
+                if (state_.replaceQuestion(index, std::move(question))) {
+                    if (BuilderView* page = builder()) {
+                        page->questionReplaced(index);
+                    }
+                    examChanged();
+                }
+            },
+            [this](std::size_t index) {
+                if (state_.removeQuestion(index)) {
+                    if (BuilderView* page = builder()) {
+                        page->questionRemoved(index);
+                    }
+                    examChanged();
+                }
+            },
+            [this] { _saveExam(); },
+            // Until the question editor exists, every edit ends as cancelled.
+            [](const Question&) -> std::optional<Question> { return std::nullopt; },
+            [this](const QString& text) { _snack(text); },
+            saving_ != nullptr,
+        });
     case Page::TakeExam:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "app/accounts/biometric_arming.h"
 #include "app/accounts/user_table.h"
+#include "app/model/exam_save.h"
 #include "app/model/result_store.h"
 #include "app/shell/shell_state.h"
 #include "app/ui/notice_bar.h"
@@ -13,12 +14,14 @@
 #include <optional>
 #include <string>
 
+template <typename T> class QFutureWatcher;
 class QHBoxLayout;
 class QStackedLayout;
 class QVBoxLayout;
 
 namespace orvanta {
 
+class BuilderView;
 class DraftSaver;
 class ExamDraftStore;
 class HeaderBar;
@@ -67,6 +70,8 @@ private:
     void _loadLocalUsers();
     void _signIn(const std::string& userId, const std::string& password);
     void _importExamText();
+    void _saveExam();
+    BuilderView* builder() const;
     void _createOneTimeLocalLogin();
     void loadDraft();
     void examChanged();
@@ -92,6 +97,8 @@ private:
     QPixmap logo_;
     ExamDraftStore* draftStore_;
     DraftSaver* drafts_ = nullptr;
+    // The save under way, if any; one runs at a time.
+    QFutureWatcher<ExamSaveOutcome>* saving_ = nullptr;
 
     QStackedLayout* stack_;
     NoticeBar* notices_;

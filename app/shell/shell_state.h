@@ -3,10 +3,13 @@
 #include "app/accounts/page.h"
 #include "app/import/import_flow.h"
 #include "app/model/exam.h"
+#include "app/model/exam_save.h"
 #include "app/model/exam_settings.h"
 #include "app/model/result_record.h"
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -55,6 +58,24 @@ public:
     // whose user name is exactly the signed-in user id, in stored order.
     std::vector<ResultRecord> visibleResults() const;
 
+    // The Builder page's edits. Each is false, and changes nothing, when the
+    // index names no place for it: an insert may go up to the end of the
+    // list, the others only to an existing question.
+    void renameExam(std::string title);
+    bool insertQuestion(std::size_t index, Question question);
+    bool replaceQuestion(std::size_t index, Question question);
+    bool removeQuestion(std::size_t index);
+
+    // A save works on a copy of the exam, made off the UI thread, as the exam
+    // was when the save began: holdExamForCopy marks that moment, and every
+    // change of the exam from then on waits until another thread has taken
+    // the copy with takeHeldExamCopy. Nothing waits when nobody edits.
+    void holdExamForCopy();
+    Exam takeHeldExamCopy();
+    // A finished save hands back the pictures it embedded (see
+    // applyEmbeddedPictures).
+    void examSaved(const EmbeddedPictures& pictures);
+
     // The Settings page's edit of the exam-wide settings.
     void changeExamSettings(const ExamSettings& settings);
     // The import flow on the current exam: replaced or extended only when the
@@ -79,11 +100,18 @@ public:
     void restoreResults(std::vector<ResultRecord> cleared);
 
 private:
+    // Called first by everything that changes the exam.
+    void waitForHeldCopy();
+
     std::optional<std::string> currentUser_;
     std::optional<std::string> currentRole_;
     Exam exam_;
     std::vector<ResultRecord> results_;
     Page selectedPage_ = Page::Builder;
+
+    std::mutex copyMutex_;
+    std::condition_variable copyTaken_;
+    bool copyHeld_ = false;
 };
 
 } // namespace orvanta

@@ -1,19 +1,40 @@
 #include "plugins/file_save/file_save_plugin.h"
 
+#include "app/platform/atomic_file.h"
 #include "app/platform/file_saver.h"
 #include "app/platform/plugin_registrar.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <filesystem>
 
 namespace orvanta {
 namespace {
 
+// A name that stays inside the downloads folder on every system: no folder
+// part, nothing Windows forbids in a file name, and no trailing dot or blank,
+// which Windows would drop and so write a different file.
 bool isPlainFileName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QChar(u'\0'));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::filesystem::path nativePath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 class DownloadsFileSaver final : public FileSaver {
@@ -33,17 +54,11 @@ public:
             return {false, "Cannot create the downloads folder " + folder.toStdString()};
         }
         const QString path = QDir(folder).filePath(name);
-        // QSaveFile writes beside the target and renames at commit, so a
-        // failed write never leaves half a file.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return {false, file.errorString().toStdString()};
-        }
-        const auto* data = reinterpret_cast<const char*>(bytes.data());
-        if (file.write(data, static_cast<qint64>(bytes.size())) !=
-                static_cast<qint64>(bytes.size()) ||
-            !file.commit()) {
-            return {false, file.errorString().toStdString()};
+        // The new content goes to a file beside the old one and replaces it
+        // only once it is on disk, so a crash leaves the old file whole.
+        const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!writeFileAtomically(nativePath(path), content)) {
+            return {false, "Cannot write " + path.toStdString()};
         }
         return {true, path.toStdString()};
     }

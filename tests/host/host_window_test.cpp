@@ -84,10 +84,27 @@ TEST(FileSavePluginTest, WritesIntoDownloadsAndRefusesFolderNames) {
     EXPECT_EQ(std::filesystem::path(saved.pathOrError), home.path() / "Downloads" / "My Exam.exam");
     EXPECT_EQ(test_support::readFile(home.path() / "Downloads" / "My Exam.exam"), "{}\n");
 
-    for (const char* name : {"../escape.exam", "a/b.exam", "", ".."}) {
+    // A second save under the same name replaces the file and leaves nothing beside it.
+    const std::vector<std::uint8_t> newer = {'[', ']'};
+    ASSERT_TRUE(saver->save(newer, "My Exam.exam", "application/json").saved);
+    EXPECT_EQ(test_support::readFile(home.path() / "Downloads" / "My Exam.exam"), "[]");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path() / "Downloads"),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    for (const char* name : {"../escape.exam", "a/b.exam", "", "..", "a\\b.exam", "c:x.exam",
+                             "tab\there.exam", "dot.", "blank ", "a?.exam"}) {
         EXPECT_FALSE(saver->save(bytes, name, "application/json").saved) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(home.path() / "escape.exam"));
+
+    // When the new content cannot be written, the old file stays whole: here
+    // the place of the temporary file is taken by a folder.
+    std::filesystem::create_directory(home.path() / "Downloads" / "My Exam.exam.tmp");
+    const SavedFile refused = saver->save(bytes, "My Exam.exam", "application/json");
+    EXPECT_FALSE(refused.saved);
+    EXPECT_FALSE(refused.pathOrError.empty());
+    EXPECT_EQ(test_support::readFile(home.path() / "Downloads" / "My Exam.exam"), "[]");
 
     qputenv("HOME", oldHome);
     if (oldConfig.isNull()) {

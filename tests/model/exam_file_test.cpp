@@ -50,6 +50,20 @@ TEST(ExamFileName, MakesTheTitleFileSafeAndEndsItInDotExam) {
         {"bad\xFF"
          "byte",
          "bad_byte.exam"},
+        // Names Windows reads as devices keep a file name of their own.
+        {"NUL", "NUL_.exam"},
+        {"con.txt", "con_.txt.exam"},
+        {"Aux", "Aux_.exam"},
+        {"prn.exam", "prn_.exam"},
+        {" com1 ", "com1_.exam"},
+        {"LPT9.tar.gz", "LPT9_.tar.gz.exam"},
+        {"COM0", "COM0.exam"},
+        {"LPT10", "LPT10.exam"},
+        {"CONSOLE", "CONSOLE.exam"},
+        {"my nul", "my_nul.exam"},
+        {"nul_", "nul_.exam"},
+        {"COM\u00b9", "COM_.exam"},
+        {".nul", ".nul.exam"},
     };
     for (const auto& [title, name] : cases) {
         SCOPED_TRACE(::testing::PrintToString(title));

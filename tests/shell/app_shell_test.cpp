@@ -1,4 +1,6 @@
 #include "app/accounts/local_crypto.h"
+#include "app/builder/builder_view.h"
+#include "app/builder/question_row_delegate.h"
 #include "app/dragdrop/drag_drop_exam_question.h"
 #include "app/exam/exam_surface_view.h"
 #include "app/exam/take_exam_view.h"
@@ -14,6 +16,7 @@
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/picture_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/themed_test.h"
 
@@ -22,11 +25,14 @@
 #include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <semaphore>
+#include <thread>
 
 namespace orvanta {
 namespace {
@@ -774,6 +780,117 @@ TEST(MobileExamShellTest, WindowChangesRerunTheWindowSetUp) {
     host.resize(1024, 700);
     QTest::qWait(5);
     EXPECT_GT(calls, afterShow);
+}
+
+// The Builder page edits the shell's exam through the shell: the header follows
+// every step, undone ones too.
+TEST_F(AppShellTest, BuilderChangesReachTheHeaderAndUndoFollows) {
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    click("railDestination1");
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    click("importFileButton");
+    click("railDestination0");
+    auto* builder = find<BuilderView>("builderPage");
+    ASSERT_NE(builder, nullptr);
+    QListView* list = builder->questionList();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+
+    const QRect firstRow = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QuestionRowDelegate::buttonRect(firstRow, QuestionRowDelegate::Button::Delete).center());
+    settle();
+    EXPECT_EQ(headerSubtitle(), QStringLiteral("Untitled Exam • 1 questions • Logged in as tom"));
+    EXPECT_EQ(list->model()->rowCount(), 1);
+
+    click("undoButton");
+    EXPECT_EQ(headerSubtitle(), QStringLiteral("Untitled Exam • 2 questions • Logged in as tom"));
+    EXPECT_EQ(shell->state().exam().questions[0].text, "Which protocol resolves names?");
+
+    find<TextField>("examTitleField")->setText(QStringLiteral("Networking Basics"));
+    EXPECT_EQ(headerSubtitle(),
+              QStringLiteral("Networking Basics • 2 questions • Logged in as tom"));
+    click("undoButton");
+    EXPECT_EQ(shell->state().exam().title, "Untitled Exam");
+
+    // Until the question editor is there, adding ends as a cancelled editor.
+    click("addQuestionButton");
+    EXPECT_EQ(shell->state().exam().questions.size(), 2u);
+}
+
+// A picture known by its path goes into the file and stays in the exam; the
+// window goes on while the file is written.
+TEST_F(AppShellTest, SavingRunsOffTheUiThreadAndKeepsTheEmbeddedPictures) {
+    const test_support::TempFolder folder;
+    const std::string picture = folder.write("q.png", test_support::kPng);
+    start(std::chrono::milliseconds(200));
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    click("railDestination1");
+    fake.filePicker.pickBytes("pictures.exam",
+                              R"({"title":"Pictures 1","questions":[{"text":"Which?",)"
+                              R"("choices":[{"label":"A"},{"label":"B"}],"correct":["A"],)"
+                              R"("image_path":")" +
+                                  picture + R"("}]})");
+    click("importFileButton");
+    click("railDestination0");
+    ASSERT_EQ(shell->state().exam().questions.size(), 1u);
+    ASSERT_TRUE(shell->state().exam().questions[0].imageData.empty());
+
+    std::binary_semaphore release(0);
+    std::thread::id savingThread;
+    fake.fileSaver.whileSaving = [&] {
+        savingThread = std::this_thread::get_id();
+        release.acquire();
+    };
+    click("saveEmbeddedButton");
+    for (const char* name : {"saveExamButton", "saveEmbeddedButton"}) {
+        EXPECT_FALSE(find<QAbstractButton>(name)->isEnabled()) << name;
+        EXPECT_EQ(find<QAbstractButton>(name)->text(), QStringLiteral("Saving\u2026")) << name;
+    }
+    // The page still answers while the file is written.
+    find<TextField>("examTitleField")->setText(QStringLiteral("Pictures 2"));
+    EXPECT_EQ(shell->state().exam().title, "Pictures 2");
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return notice() == QStringLiteral("Saved .exam with embedded images"); }, 10000));
+    EXPECT_NE(savingThread, std::this_thread::get_id());
+    EXPECT_EQ(find<QAbstractButton>("saveEmbeddedButton")->text(),
+              QStringLiteral("Save .exam with embedded images"));
+    EXPECT_TRUE(find<QAbstractButton>("saveExamButton")->isEnabled());
+
+    // The file has the title at the moment Save was pressed, and the picture.
+    ASSERT_EQ(fake.fileSaver.savedNames, std::vector<std::string>{"Pictures_1.exam"});
+    EXPECT_EQ(fake.fileSaver.mimeTypes[0], "application/json");
+    EXPECT_NE(fake.fileSaver.savedBytes[0].find(test_support::kPngBase64), std::string::npos);
+    EXPECT_EQ(shell->state().exam().questions[0].imageData, test_support::kPngBase64);
+    EXPECT_EQ(shell->state().exam().title, "Pictures 2");
+
+    // Saved again, the same exam gives the same bytes.
+    fake.fileSaver.whileSaving = nullptr;
+    click("undoButton");
+    click("saveExamButton");
+    // The records of the saver are read once the save has ended.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QAbstractButton>("saveExamButton")->isEnabled(); }, 10000));
+    ASSERT_EQ(fake.fileSaver.savedBytes.size(), 2u);
+    EXPECT_EQ(fake.fileSaver.savedNames[1], "Pictures_1.exam");
+    EXPECT_EQ(fake.fileSaver.savedBytes[1], fake.fileSaver.savedBytes[0]);
+}
+
+TEST_F(AppShellTest, AFailedSaveSaysWhyAndChangesNothingElse) {
+    start();
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    const Exam before = shell->state().exam();
+    fake.fileSaver.failure = "No downloads folder";
+    click("saveExamButton");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return notice() == QStringLiteral("Could not save the exam: No downloads folder"); },
+        10000));
+    EXPECT_EQ(shell->state().exam(), before);
+    EXPECT_TRUE(find<QAbstractButton>("saveExamButton")->isEnabled());
+    EXPECT_EQ(find<QAbstractButton>("saveExamButton")->text(), QStringLiteral("Save .exam"));
+    EXPECT_TRUE(showing("builderPage"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/in_memory_preferences_store.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,35 @@ public:
     }
 };
 
+// Records what it is asked to save. Saves may come from a worker thread; read
+// the records once the save has finished.
 class FakeFileSaver final : public FileSaver {
 public:
     std::vector<std::string> savedNames;
-    SavedFile save(std::span<const std::uint8_t>, std::string_view fileName,
-                   std::string_view) override {
+    std::vector<std::string> savedBytes;
+    std::vector<std::string> mimeTypes;
+    // When set, every save fails with this reason and writes nothing.
+    std::string failure;
+    // Runs inside each save, on the thread that saves (a test can hold it there).
+    std::function<void()> whileSaving;
+
+    SavedFile save(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                   std::string_view mimeType) override {
+        if (whileSaving) {
+            whileSaving();
+        }
+        const std::lock_guard lock(mutex_);
+        if (!failure.empty()) {
+            return {false, failure};
+        }
         savedNames.emplace_back(fileName);
+        savedBytes.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        mimeTypes.emplace_back(mimeType);
         return {true, "/downloads/" + std::string(fileName)};
     }
+
+private:
+    std::mutex mutex_;
 };
 
 // Every facility the shell uses, as fakes, and a count of exit requests in
