@@ -484,7 +484,6 @@ int DragDropMappingEditor::targetAt(QPointF at) const {
 }
 
 void DragDropMappingEditor::setHovered(int target) {
-    hovered_ = target;
     for (std::size_t i = 0; i < targetEntries_.size(); ++i) {
         targetEntries_[i]->setHovered(static_cast<int>(i) == target);
     }

@@ -87,7 +87,6 @@ private:
     MapBox* dragged_ = nullptr;
     MapBox* floating_ = nullptr;
     QPointF grabOffset_;
-    int hovered_ = -1;
 };
 
 } // namespace orvanta

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -328,6 +329,46 @@ TEST_F(DragDropEditorBoxTest, WhereThePictureComesFrom) {
         EXPECT_EQ(shows("regionPictureArea"), c.picture);
         EXPECT_TRUE(reports.empty());
     }
+}
+
+TEST_F(DragDropEditorBoxTest, PreviewOutlineShowsWhileDraggingInTheModesColour) {
+    struct Case {
+        bool sources;
+        QColor colour;
+    };
+    for (const Case& c :
+         {Case{true, QColor(0x25, 0x63, 0xEB)}, Case{false, QColor(0xF5, 0x9E, 0x0B)}}) {
+        SCOPED_TRACE(c.sources ? "Mark Source" : "Mark Target");
+        make(pictureFile({1600, 840}, Qt::white), "");
+        waitForLoad();
+        offerWidth(900);
+        if (!c.sources) {
+            box->findChild<QAbstractButton*>(QStringLiteral("segment1"))->click();
+        }
+        QWidget* area = box->pictureArea();
+        const auto edge = [&] { return area->grab().toImage().pixelColor(100, 200); };
+        EXPECT_EQ(edge(), QColor(Qt::white));
+        QTest::mousePress(area, Qt::LeftButton, {}, {100, 100});
+        QTest::mouseMove(area, {103, 103});
+        QTest::mouseMove(area, {300, 250});
+        EXPECT_EQ(edge(), c.colour);
+        EXPECT_TRUE(reports.empty());
+        // Back to a rectangle too small to keep: released there, the preview goes and
+        // nothing is added.
+        QTest::mouseMove(area, {105, 300});
+        QTest::mouseRelease(area, Qt::LeftButton, {}, {105, 300});
+        EXPECT_EQ(edge(), QColor(Qt::white));
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
+TEST_F(DragDropEditorBoxTest, ALoadFinishingAfterTheEditorIsGoneChangesNothing) {
+    make(pictureFile({400, 200}), "");
+    EXPECT_TRUE(box->pictureLoading());
+    box.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(DragDropEditorBoxTest, FileNameIsThePartAfterTheLastBackslash) {
