@@ -117,7 +117,8 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     auto temp = path;
     temp += ".tmp";
-    if (access == FileAccess::AsUserDefault) {
+    if (access == FileAccess::AsUserDefault &&
+        !std::filesystem::is_directory(std::filesystem::symlink_status(temp, ec))) {
         // A leftover of an interrupted write would lend the new file its mode.
         std::filesystem::remove(temp, ec);
     }
