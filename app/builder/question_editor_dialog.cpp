@@ -185,6 +185,7 @@ QuestionEditorDialog::QuestionEditorDialog(const Theme& theme, FilePicker& picke
     }
 
     rebuild();
+    textField_->setFocus();
 }
 
 QuestionEditorDialog::~QuestionEditorDialog() {
@@ -403,6 +404,10 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     row.thumbnail->setObjectName(QStringLiteral("choiceThumbnail"));
     row.thumbnail->setFixedSize(kThumbnailSize, kThumbnailSize);
     row.thumbnail->setAlignment(Qt::AlignCenter);
+    // Rows with and without a picture keep their fields equally wide.
+    QSizePolicy keepRoom = row.thumbnail->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    row.thumbnail->setSizePolicy(keepRoom);
     row.thumbnail->hide();
 
     row.remove =
