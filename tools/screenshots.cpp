@@ -196,6 +196,11 @@ int main(int argc, char** argv) {
         QTest::keyClick(keys, Qt::Key_Right);
         settle(600);
         ok &= save(shell, out, QStringLiteral("exam-dragdrop-panels"), size);
+
+        // Leaving the exam brings an administrator to the Builder.
+        exam->findPart<QPushButton>("examTopExitButton")->click();
+        settle(300);
+        ok &= save(shell, out, QStringLiteral("builder"), size);
     }
     return ok ? 0 : 1;
 }

@@ -1,7 +1,6 @@
 #include "app/dragdrop/drag_drop_exam_question.h"
 
 #include "app/dragdrop/answer_canvas_layout.h"
-#include "app/exam/exam_attempt.h"
 #include "app/model/exam_images.h"
 #include "app/model/question.h"
 #include "app/platform/picture_decoder.h"

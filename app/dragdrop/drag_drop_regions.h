@@ -162,6 +162,6 @@ void placeSource(LabelMap& mapping, std::string_view source, std::string_view ta
 // Removes the entry of `source`, if any.
 void removeSource(LabelMap& mapping, std::string_view source);
 // Whether two mappings are equal (same entries, any order, nothing normalised) is
-// orvanta::mapEquals of the attempt engine.
+// orvanta::mapEquals of app/model/label_map.h.
 
 } // namespace orvanta::dragdrop

@@ -144,19 +144,6 @@ LabelMap normalisedMapping(const LabelMap& map) {
     return result;
 }
 
-bool mapEquals(const LabelMap& a, const LabelMap& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (const auto& [key, value] : b) {
-        const auto it = a.find(key);
-        if (it == a.end() || it->second != value) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string localTimestamp(TimePoint time) {
     const std::time_t t = std::chrono::system_clock::to_time_t(time);
     std::tm local{};

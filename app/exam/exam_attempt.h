@@ -44,7 +44,6 @@ std::string human(std::chrono::microseconds duration);
 std::set<std::string> normalisedAnswers(const std::vector<std::string>& texts);
 std::set<std::string> normalisedAnswers(const std::set<std::string>& texts);
 LabelMap normalisedMapping(const LabelMap& map);
-bool mapEquals(const LabelMap& a, const LabelMap& b);
 // "yyyy-MM-dd HH:mm:ss" in local time.
 std::string localTimestamp(TimePoint time);
 

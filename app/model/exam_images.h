@@ -20,9 +20,6 @@ bool looksLikePicture(const std::uint8_t* data, std::size_t size);
 // exists at the path as given, it cannot be read, or it is not a picture.
 std::optional<Bytes> readPictureFile(const std::string& path);
 
-// Drops a "data:image...," prefix and every white-space character.
-std::string cleanBase64ImageData(std::string_view text);
-std::optional<Bytes> imageBytesFromBase64(std::string_view text);
 // Base64 of a picture file, or the empty text (see readPictureFile).
 std::string imagePathToBase64(const std::string& path);
 // Embedded data first, then the picture file.

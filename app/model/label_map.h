@@ -89,4 +89,19 @@ private:
     std::map<std::string, std::size_t, std::less<>> index_;
 };
 
+// Equal as answers: the same number of pairs and, for every key of `b`, the same value
+// under it in `a`, whatever the order.
+inline bool mapEquals(const LabelMap& a, const LabelMap& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (const auto& [key, value] : b) {
+        const auto it = a.find(key);
+        if (it == a.end() || it->second != value) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace orvanta

@@ -36,18 +36,22 @@ void syncFolder([[maybe_unused]] const std::filesystem::path& folder) {
 #endif
 }
 
-// The file for the new content, readable by its owner only (on Windows the
-// per-user folder's access list already keeps others out).
-std::FILE* openPrivate(const std::filesystem::path& path) {
+// The file for the new content: readable by its owner only, or as the user's
+// file-creation mask says (on Windows the folder's access list decides).
+std::FILE* openForWriting(const std::filesystem::path& path, [[maybe_unused]] FileAccess access) {
 #ifdef _WIN32
     return _wfopen(path.c_str(), L"wb"); // wide names reach any user folder
 #else
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool ownerOnly = access == FileAccess::OwnerOnly;
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0666);
     if (fd < 0) {
         return nullptr;
     }
     // A leftover temporary file keeps the mode it was created with.
-    ::fchmod(fd, 0600);
+    if (ownerOnly) {
+        ::fchmod(fd, 0600);
+    }
     std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
         ::close(fd);
@@ -102,13 +106,22 @@ void makePrivate(const std::filesystem::path& folder) {
     }
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         FileAccess access) {
     std::error_code ec;
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    createPrivateFolder(folder);
+    if (access == FileAccess::OwnerOnly) {
+        createPrivateFolder(folder);
+    } else {
+        std::filesystem::create_directories(folder, ec);
+    }
     auto temp = path;
     temp += ".tmp";
-    std::FILE* file = openPrivate(temp);
+    if (access == FileAccess::AsUserDefault) {
+        // A leftover of an interrupted write would lend the new file its mode.
+        std::filesystem::remove(temp, ec);
+    }
+    std::FILE* file = openForWriting(temp, access);
     if (file == nullptr) {
         return false;
     }

@@ -5,11 +5,20 @@
 
 namespace orvanta {
 
+// Who may read a file written here.
+enum class FileAccess {
+    // The owner only (0600); a missing folder is created as by createPrivateFolder.
+    OwnerOnly,
+    // As the user's file-creation mask says, like any file the user saves for
+    // others (an exam in the downloads folder); a missing folder is created likewise.
+    AsUserDefault,
+};
+
 // Replaces the file's content as a whole: a temporary file beside it is written,
 // flushed to disk and renamed over it, so a crash leaves the old or the new
-// content, never a mix. The file is readable by its owner only; a missing
-// folder is created as by createPrivateFolder. False on any failure.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// content, never a mix. False on any failure.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         FileAccess access = FileAccess::OwnerOnly);
 
 // Creates the folder (and what is missing above it) when it does not exist;
 // the folder itself is made readable by its owner only. True when it exists.

@@ -1,6 +1,6 @@
 #include "app/platform/picture_decoder.h"
 
-#include "app/model/exam_images.h"
+#include "app/text/base64.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -55,9 +55,10 @@ public:
         }
         const QString path = QDir(folder).filePath(name);
         // The new content goes to a file beside the old one and replaces it
-        // only once it is on disk, so a crash leaves the old file whole.
+        // only once it is on disk, so a crash leaves the old file whole. The
+        // file is the user's to share, so it gets their usual permissions.
         const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (!writeFileAtomically(nativePath(path), content)) {
+        if (!writeFileAtomically(nativePath(path), content, FileAccess::AsUserDefault)) {
             return {false, "Cannot write " + path.toStdString()};
         }
         return {true, path.toStdString()};

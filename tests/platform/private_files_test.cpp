@@ -66,3 +66,26 @@ TEST(PrivateFiles, ASharedFolderSetAsTheDataFolderIsLeftAlone) {
 
 } // namespace
 } // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// An exam saved for others to open takes the user's usual permissions, and replaces
+// a private leftover of an interrupted save without keeping its mode.
+TEST(PrivateFiles, AFileSavedForSharingFollowsTheUserMask) {
+    const mode_t previous = ::umask(022);
+    TempFolder root;
+    const fs::path file = root.path() / "Downloads" / "Networks.exam";
+    fs::create_directories(file.parent_path());
+    const std::string leftover = root.write("Downloads/Networks.exam.tmp", "half");
+    fs::permissions(leftover, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(writeFileAtomically(file, "{}", FileAccess::AsUserDefault));
+    ASSERT_TRUE(writeFileAtomically(root.path() / "private.json", "{}"));
+    ::umask(previous);
+    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(modeOf(root.path() / "private.json"), 0600u);
+    EXPECT_EQ(test_support::readFile(file), "{}");
+}
+
+} // namespace
+} // namespace orvanta

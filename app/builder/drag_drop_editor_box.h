@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/dragdrop/drag_drop_regions.h"
+#include "app/text/json.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace orvanta {
+
+class ElidedLabel;
+class FilePicker;
+class RegionPictureArea;
+class RegionList;
+class SegmentedSelector;
+class Theme;
+class WrappingLabel;
+
+// Where the author of a drag-and-drop question picks its picture and marks the source
+// and target regions on it by dragging rectangles. The editor owns its picture and
+// region lists from construction on and hands copies of all four to its host after
+// every change; every item it hands over carries the picture data.
+class DragDropEditorBox final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        const Theme& theme;
+        FilePicker& picker;
+        std::string imagePath;
+        std::string imageData;
+        std::vector<Json> sources;
+        std::vector<Json> targets;
+        // picture path, picture data, sources, targets — after every change
+        std::function<void(const std::string&, const std::string&, const std::vector<Json>&,
+                           const std::vector<Json>&)>
+            onChanged;
+    };
+
+    explicit DragDropEditorBox(Inputs inputs, QWidget* parent = nullptr);
+    ~DragDropEditorBox() override;
+
+    const std::string& imagePath() const { return imagePath_; }
+    const std::string& imageData() const { return imageData_; }
+    const std::vector<Json>& sources() const { return sources_; }
+    const std::vector<Json>& targets() const { return targets_; }
+    bool drawsSources() const { return drawSources_; }
+    bool pictureLoaded() const { return !image_.isNull(); }
+    // A picture is being read or decoded.
+    bool pictureLoading() const { return pendingLoads_ > 0; }
+
+    // For tests: the painted picture area, the editor scale of its last layout, and the
+    // rows of the two region lists.
+    QWidget* pictureArea() const;
+    double scale() const;
+    QStringList listRows(bool sources) const;
+    QAbstractButton* deleteButton(bool source, std::size_t index) const;
+    bool listShowsNoneYet(bool sources) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class RegionPictureArea;
+
+    void pickImage();
+    void loadImage();
+    void finishDraw(dragdrop::Point start, dragdrop::Point end, double scale);
+    void deleteRegion(bool source, std::size_t index);
+    void notify();
+    void rebuild();
+
+    const Theme& theme_;
+    FilePicker& picker_;
+    std::function<void(const std::string&, const std::string&, const std::vector<Json>&,
+                       const std::vector<Json>&)>
+        onChanged_;
+
+    std::string imagePath_;
+    std::string imageData_;
+    std::vector<Json> sources_;
+    std::vector<Json> targets_;
+    bool drawSources_ = true;
+    QImage image_;
+    int pendingLoads_ = 0;
+
+    QPushButton* loadButton_ = nullptr;
+    ElidedLabel* fileName_ = nullptr;
+    SegmentedSelector* modes_ = nullptr;
+    WrappingLabel* hint_ = nullptr;
+    QProgressBar* busy_ = nullptr;
+    RegionPictureArea* area_ = nullptr;
+    RegionList* sourceList_ = nullptr;
+    RegionList* targetList_ = nullptr;
+};
+
+} // namespace orvanta

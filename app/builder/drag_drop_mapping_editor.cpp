@@ -1,0 +1,555 @@
+#include "app/builder/drag_drop_mapping_editor.h"
+
+#include "app/builder/press_drag.h"
+#include "app/dragdrop/drag_drop_regions.h"
+#include "app/ui/buttons.h"
+#include "app/ui/elided_label.h"
+#include "app/ui/flow_layout.h"
+#include "app/ui/icons.h"
+#include "app/ui/theme.h"
+#include "app/ui/wrapping_label.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace orvanta {
+namespace {
+
+const QString kEmptyText =
+    QStringLiteral("Create source and target blocks first, then drag sources onto targets to "
+                   "save the correct mapping.");
+const QString kHeading = QStringLiteral("Correct Answer Mapping - drag sources onto target boxes");
+const QString kDropHint = QStringLiteral("Drop source here");
+const QString kArrow = QStringLiteral(" \u2192 ");
+
+// The same blue and amber as the regions on the picture, whatever the theme.
+const QColor kBlue(0x25, 0x63, 0xEB);
+const QColor kAmber(0xF5, 0x9E, 0x0B);
+const QColor kRestingBox(0xEF, 0xF6, 0xFF);
+const QColor kFloatingBox(0xDB, 0xEA, 0xFE);
+const QColor kHoverYellow(0xFE, 0xF9, 0xC3);
+const QColor kChip(0xFE, 0xF3, 0xC7);
+const QColor kInk(0x0F, 0x17, 0x2A);
+
+constexpr int kColumnGap = 12;
+constexpr int kEntryGap = 8;
+constexpr int kChipGap = 6;
+constexpr int kTargetMinHeight = 54;
+constexpr double kBoxPadding = 10;
+constexpr double kFadedOpacity = 0.35;
+// Pointer travel (pixels) before a press on a source becomes a drag.
+constexpr double kStartDistance = 3;
+
+QFont heavyFont(const QFont& base) {
+    QFont font = base;
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+// Only items whose label is not empty are listed; a label of spaces counts.
+std::vector<std::string> listedLabels(const std::vector<Json>& items) {
+    std::vector<std::string> labels;
+    for (const Json& item : items) {
+        std::string label = dragdrop::label(item);
+        if (!label.empty()) {
+            labels.push_back(std::move(label));
+        }
+    }
+    return labels;
+}
+
+} // namespace
+
+// `_mapBox`: the box that stands for a source, resting in the list or following the
+// pointer as the lifted copy.
+class MapBox final : public QWidget {
+public:
+    MapBox(DragDropMappingEditor* editor, bool floating, QWidget* parent)
+        : QWidget(parent), editor_(editor), floating_(floating) {
+        setFont(heavyFont(font()));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(static_cast<int>(QFontMetricsF(font()).height() + 2 * kBoxPadding));
+        if (floating_) {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+        } else {
+            setObjectName(QStringLiteral("mappingSourceBox"));
+            setCursor(Qt::OpenHandCursor);
+        }
+    }
+
+    void setContent(std::string label, QString text) {
+        label_ = std::move(label);
+        if (text != text_) {
+            text_ = std::move(text);
+            update();
+        }
+    }
+    const std::string& label() const { return label_; }
+    const QString& text() const { return text_; }
+    void setFaded(bool faded) {
+        if (faded != faded_) {
+            faded_ = faded;
+            update();
+        }
+    }
+
+    QSize sizeHint() const override { return {160, height()}; }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (faded_) {
+            p.setOpacity(kFadedOpacity);
+        }
+        QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        if (floating_) {
+            box.adjust(2, 0, -2, -4);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(15, 23, 42, 26));
+            p.drawRoundedRect(box.adjusted(-2, 1, 2, 4), 10, 10);
+        }
+        p.setPen(QPen(kBlue, 1.5));
+        p.setBrush(floating_ ? kFloatingBox : kRestingBox);
+        p.drawRoundedRect(box, 8, 8);
+        p.setPen(kInk);
+        const QRectF line = box.adjusted(kBoxPadding, 0, -kBoxPadding, 0);
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(font()).elidedText(text_, Qt::ElideRight, line.width()));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (floating_ || event->button() != Qt::LeftButton) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        gesture_.press(event->position());
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        switch (gesture_.move(event->position())) {
+        case PressDrag::Move::Ignored:
+            QWidget::mouseMoveEvent(event);
+            return;
+        case PressDrag::Move::Started:
+            editor_->beginDrag(this, gesture_.pressedAt());
+            break;
+        case PressDrag::Move::Moved:
+            break;
+        }
+        editor_->dragTo(mapTo(editor_, event->position()));
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!gesture_.isPressed() || event->button() != Qt::LeftButton) {
+            QWidget::mouseReleaseEvent(event);
+            return;
+        }
+        if (gesture_.release()) {
+            editor_->endDrag(mapTo(editor_, event->position()));
+        }
+    }
+
+private:
+    DragDropMappingEditor* editor_;
+    bool floating_;
+    bool faded_ = false;
+    std::string label_;
+    QString text_;
+    PressDrag gesture_{kStartDistance};
+};
+
+// One target: its label, and the chips of the sources mapped onto it.
+class MappingTargetEntry final : public QWidget {
+public:
+    MappingTargetEntry(std::function<void(const std::string&)> onRemove, QWidget* parent)
+        : QWidget(parent), onRemove_(std::move(onRemove)) {
+        setObjectName(QStringLiteral("mappingTargetBox"));
+        setMinimumHeight(kTargetMinHeight);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(10, 8, 10, 8);
+        layout->setSpacing(6);
+        title_ = new ElidedLabel(QString(), this);
+        title_->setFont(heavyFont(title_->font()));
+        layout->addWidget(title_);
+        chipArea_ = new QWidget(this);
+        chips_ = new FlowLayout(kChipGap, kChipGap, chipArea_);
+        chips_->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(chipArea_);
+        dropHint_ = new QLabel(kDropHint, this);
+        dropHint_->setObjectName(QStringLiteral("mappingDropHint"));
+        layout->addWidget(dropHint_);
+    }
+
+    const std::string& label() const { return label_; }
+
+    void setContent(const std::string& label, const std::vector<std::string>& sources) {
+        label_ = label;
+        title_->setText(QString::fromStdString(label));
+        if (sources != chipLabels_) {
+            for (QWidget* chip : chipWidgets_) {
+                // The chip's own button may be the one being clicked: it goes once the
+                // click is over.
+                chip->hide();
+                chip->deleteLater();
+            }
+            chipWidgets_.clear();
+            chipLabels_ = sources;
+            for (const std::string& source : sources) {
+                addChip(source);
+            }
+        }
+        chipArea_->setVisible(!sources.empty());
+        dropHint_->setVisible(sources.empty());
+    }
+
+    void setHovered(bool hovered) {
+        if (hovered != hovered_) {
+            hovered_ = hovered;
+            update();
+        }
+    }
+
+    QStringList chipTexts() const {
+        QStringList texts;
+        for (const std::string& source : chipLabels_) {
+            texts.push_back(QString::fromStdString(source));
+        }
+        return texts;
+    }
+    bool showsDropHint() const { return !dropHint_->isHidden(); }
+    QAbstractButton* deleteButton(const std::string& source) const {
+        for (std::size_t i = 0; i < chipLabels_.size(); ++i) {
+            if (chipLabels_[i] == source) {
+                return chipWidgets_[i]->findChild<QAbstractButton*>(
+                    QStringLiteral("deleteMappingChip"));
+            }
+        }
+        return nullptr;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kAmber, 2));
+        p.setBrush(hovered_ ? kHoverYellow : QColor(Qt::white));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+
+private:
+    void addChip(const std::string& source) {
+        auto* chip = new QWidget(chipArea_);
+        chip->setObjectName(QStringLiteral("mappingChip"));
+        chip->setAttribute(Qt::WA_StyledBackground);
+        chip->setAutoFillBackground(true);
+        QPalette palette = chip->palette();
+        palette.setColor(QPalette::Window, kChip);
+        chip->setPalette(palette);
+        auto* layout = new QHBoxLayout(chip);
+        layout->setContentsMargins(8, 2, 2, 2);
+        layout->setSpacing(2);
+        auto* text = new ElidedLabel(QString::fromStdString(source), chip);
+        text->setFont(heavyFont(text->font()));
+        layout->addWidget(text);
+        auto* remove = new IconButton(glyphText(glyph::kClose), QStringLiteral("Delete"), chip);
+        remove->setObjectName(QStringLiteral("deleteMappingChip"));
+        QObject::connect(remove, &QAbstractButton::clicked, chip,
+                         [this, source] { onRemove_(source); });
+        layout->addWidget(remove);
+        chips_->addWidget(chip);
+        chip->show();
+        chipWidgets_.push_back(chip);
+    }
+
+    std::function<void(const std::string&)> onRemove_;
+    std::string label_;
+    ElidedLabel* title_;
+    QWidget* chipArea_;
+    FlowLayout* chips_;
+    QLabel* dropHint_;
+    std::vector<std::string> chipLabels_;
+    std::vector<QWidget*> chipWidgets_;
+    bool hovered_ = false;
+};
+
+namespace {
+
+// The rounded, lightly bordered box around the two columns.
+class OutlinedFrame final : public QWidget {
+public:
+    OutlinedFrame(const Theme& theme, QWidget* parent) : QWidget(parent), theme_(theme) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(toQColor(theme_.scheme().outlineVariant), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+
+private:
+    const Theme& theme_;
+};
+
+} // namespace
+
+DragDropMappingEditor::DragDropMappingEditor(Inputs inputs, QWidget* parent)
+    : QWidget(parent), theme_(inputs.theme), sources_(std::move(inputs.sources)),
+      targets_(std::move(inputs.targets)), mapping_(std::move(inputs.mapping)),
+      onChanged_(std::move(inputs.onChanged)) {
+    setObjectName(QStringLiteral("dragDropMappingEditor"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    emptyText_ = new WrappingLabel(kEmptyText, this);
+    emptyText_->setObjectName(QStringLiteral("mappingEditorEmpty"));
+    layout->addWidget(emptyText_);
+
+    frame_ = new OutlinedFrame(theme_, this);
+    auto* frameLayout = new QVBoxLayout(frame_);
+    frameLayout->setContentsMargins(12, 12, 12, 12);
+    frameLayout->setSpacing(10);
+    auto* heading = new WrappingLabel(kHeading, frame_);
+    heading->setFont(heavyFont(heading->font()));
+    frameLayout->addWidget(heading);
+    auto* columns = new QHBoxLayout();
+    columns->setSpacing(kColumnGap);
+    for (QWidget** column : {&sourceColumn_, &targetColumn_}) {
+        *column = new QWidget(frame_);
+        auto* entries = new QVBoxLayout(*column);
+        entries->setContentsMargins(0, 0, 0, 0);
+        entries->setSpacing(kEntryGap);
+        entries->addStretch(1);
+        columns->addWidget(*column, 1);
+    }
+    frameLayout->addLayout(columns);
+    layout->addWidget(frame_);
+    rebuild();
+}
+
+DragDropMappingEditor::~DragDropMappingEditor() = default;
+
+void DragDropMappingEditor::setRegions(std::vector<Json> sources, std::vector<Json> targets) {
+    sources_ = std::move(sources);
+    targets_ = std::move(targets);
+    rebuild();
+}
+
+void DragDropMappingEditor::rebuild() {
+    const std::vector<std::string> sources = listedLabels(sources_);
+    const std::vector<std::string> targets = listedLabels(targets_);
+    const bool empty = sources.empty() || targets.empty();
+    emptyText_->setVisible(empty);
+    frame_->setVisible(!empty);
+
+    // A box that goes away takes its drag with it.
+    if (dragged_ != nullptr) {
+        const auto at = std::find(sourceBoxes_.begin(), sourceBoxes_.end(), dragged_);
+        const std::size_t index = static_cast<std::size_t>(at - sourceBoxes_.begin());
+        if (empty || index >= sources.size() || sources[index] != dragged_->label()) {
+            cancelDrag();
+        }
+    }
+
+    auto* sourceLayout = static_cast<QVBoxLayout*>(sourceColumn_->layout());
+    while (sourceBoxes_.size() > sources.size()) {
+        sourceBoxes_.back()->hide();
+        sourceBoxes_.back()->deleteLater();
+        sourceBoxes_.pop_back();
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (i == sourceBoxes_.size()) {
+            auto* box = new MapBox(this, false, sourceColumn_);
+            sourceLayout->insertWidget(static_cast<int>(i), box);
+            sourceBoxes_.push_back(box);
+        }
+        QString text = QString::fromStdString(sources[i]);
+        const auto entry = mapping_.find(sources[i]);
+        if (entry != mapping_.end()) {
+            text += kArrow + QString::fromStdString(entry->second);
+        }
+        sourceBoxes_[i]->setContent(sources[i], text);
+    }
+
+    auto* targetLayout = static_cast<QVBoxLayout*>(targetColumn_->layout());
+    while (targetEntries_.size() > targets.size()) {
+        targetEntries_.back()->hide();
+        targetEntries_.back()->deleteLater();
+        targetEntries_.pop_back();
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i == targetEntries_.size()) {
+            auto* entry = new MappingTargetEntry(
+                [this](const std::string& source) {
+                    changeMapping([&](LabelMap& m) { dragdrop::removeSource(m, source); });
+                },
+                targetColumn_);
+            targetLayout->insertWidget(static_cast<int>(i), entry);
+            targetEntries_.push_back(entry);
+        }
+        std::vector<std::string> placed;
+        for (const auto& [source, target] : mapping_) {
+            if (target == targets[i]) {
+                placed.push_back(source);
+            }
+        }
+        targetEntries_[i]->setContent(targets[i], placed);
+    }
+}
+
+void DragDropMappingEditor::changeMapping(const std::function<void(LabelMap&)>& change) {
+    try {
+        change(mapping_);
+        rebuild();
+        if (onChanged_) {
+            const LabelMap copy = mapping_;
+            onChanged_(copy);
+        }
+    } catch (const std::exception&) {
+        // Nothing leaves an event handler; the editor shows what it holds.
+    }
+}
+
+void DragDropMappingEditor::beginDrag(MapBox* box, QPointF grabOffset) {
+    cancelDrag();
+    dragged_ = box;
+    grabOffset_ = grabOffset;
+    box->setFaded(true);
+    floating_ = new MapBox(this, true, this);
+    floating_->setObjectName(QStringLiteral("mappingFloatingBox"));
+    floating_->setContent(box->label(), box->text());
+    floating_->setFixedSize(box->size());
+    floating_->raise();
+    floating_->show();
+}
+
+void DragDropMappingEditor::dragTo(QPointF at) {
+    if (floating_ == nullptr) {
+        return;
+    }
+    floating_->move((at - grabOffset_).toPoint());
+    setHovered(targetAt(at));
+}
+
+void DragDropMappingEditor::endDrag(QPointF at) {
+    if (dragged_ == nullptr) {
+        return;
+    }
+    const std::string source = dragged_->label();
+    const int target = targetAt(at);
+    cancelDrag();
+    if (target < 0) {
+        return;
+    }
+    const std::string targetLabel = targetEntries_[static_cast<std::size_t>(target)]->label();
+    changeMapping([&](LabelMap& m) { dragdrop::placeSource(m, source, targetLabel); });
+}
+
+void DragDropMappingEditor::cancelDrag() {
+    if (dragged_ != nullptr) {
+        dragged_->setFaded(false);
+        dragged_ = nullptr;
+    }
+    if (floating_ != nullptr) {
+        delete floating_;
+        floating_ = nullptr;
+    }
+    setHovered(-1);
+}
+
+int DragDropMappingEditor::targetAt(QPointF at) const {
+    if (frame_->isHidden()) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < targetEntries_.size(); ++i) {
+        const MappingTargetEntry* entry = targetEntries_[i];
+        const QRectF area(entry->mapTo(this, QPoint(0, 0)), entry->size());
+        if (area.contains(at)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void DragDropMappingEditor::setHovered(int target) {
+    for (std::size_t i = 0; i < targetEntries_.size(); ++i) {
+        targetEntries_[i]->setHovered(static_cast<int>(i) == target);
+    }
+}
+
+QWidget* DragDropMappingEditor::floatingBox() const {
+    return floating_;
+}
+
+bool DragDropMappingEditor::showsEmptyText() const {
+    return !emptyText_->isHidden();
+}
+
+QWidget* DragDropMappingEditor::sourceBox(const std::string& label) const {
+    for (MapBox* box : sourceBoxes_) {
+        if (box->label() == label) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* DragDropMappingEditor::targetBox(const std::string& label) const {
+    for (MappingTargetEntry* entry : targetEntries_) {
+        if (entry->label() == label) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+QString DragDropMappingEditor::sourceText(const std::string& label) const {
+    for (const MapBox* box : sourceBoxes_) {
+        if (box->label() == label) {
+            return box->text();
+        }
+    }
+    return {};
+}
+
+QStringList DragDropMappingEditor::chipsOf(const std::string& target) const {
+    for (const MappingTargetEntry* entry : targetEntries_) {
+        if (entry->label() == target) {
+            return entry->chipTexts();
+        }
+    }
+    return {};
+}
+
+bool DragDropMappingEditor::showsDropHint(const std::string& target) const {
+    for (const MappingTargetEntry* entry : targetEntries_) {
+        if (entry->label() == target) {
+            return entry->showsDropHint();
+        }
+    }
+    return false;
+}
+
+QAbstractButton* DragDropMappingEditor::chipDeleteButton(const std::string& target,
+                                                         const std::string& source) const {
+    for (const MappingTargetEntry* entry : targetEntries_) {
+        if (entry->label() == target) {
+            return entry->deleteButton(source);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace orvanta

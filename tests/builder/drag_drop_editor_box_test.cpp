@@ -1,0 +1,436 @@
+#include "app/builder/drag_drop_editor_box.h"
+#include "app/text/base64.h"
+#include "tests/support/fake_file_picker.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_pictures.h"
+#include "tests/support/themed_test.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+namespace {
+
+using test_support::pngBase64;
+using test_support::pngBytes;
+
+std::string asText(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Json region(const std::string& label, Json coords) {
+    Json item = Json::object();
+    item["label"] = label;
+    if (!coords.is_null()) {
+        item["coords"] = std::move(coords);
+    }
+    return item;
+}
+
+std::vector<std::string> labelsOf(const std::vector<Json>& items) {
+    std::vector<std::string> labels;
+    for (const Json& item : items) {
+        labels.push_back(item.value("label", ""));
+    }
+    return labels;
+}
+
+struct Report {
+    std::string path;
+    std::string data;
+    std::vector<Json> sources;
+    std::vector<Json> targets;
+};
+
+class DragDropEditorBoxTest : public ThemedTest {
+protected:
+    // A picture file of the given size and its Base64 text.
+    std::string pictureFile(QSize size, QColor colour = Qt::darkCyan) {
+        return folder.write("picture.png", asText(pngBytes(size, colour)));
+    }
+
+    DragDropEditorBox& make(std::string path, std::string data, std::vector<Json> sources = {},
+                            std::vector<Json> targets = {}) {
+        box.reset();
+        reports.clear();
+        box = std::make_unique<DragDropEditorBox>(DragDropEditorBox::Inputs{
+            theme, picker, std::move(path), std::move(data), std::move(sources), std::move(targets),
+            [this](const std::string& p, const std::string& d, const std::vector<Json>& s,
+                   const std::vector<Json>& t) {
+                reports.push_back({p, d, s, t});
+            }});
+        box->resize(924, 1400);
+        box->show();
+        return *box;
+    }
+
+    void waitForLoad() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->pictureLoading(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+
+    // Sizes the editor so that its picture area is offered exactly `width`.
+    void offerWidth(int width) {
+        for (int i = 0; i < 3 && box->pictureArea()->width() != width; ++i) {
+            box->resize(box->width() + width - box->pictureArea()->width(), box->height());
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(box->pictureArea()->width(), width);
+    }
+
+    // Press at `from`, travel a little, move to `to` and release there, on the picture area.
+    void draw(QPoint from, QPoint to) {
+        QWidget* area = box->pictureArea();
+        QTest::mousePress(area, Qt::LeftButton, {}, from);
+        QTest::mouseMove(area, from + QPoint(3, 3));
+        QTest::mouseMove(area, to);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+    }
+
+    bool shows(const char* name) const {
+        const QWidget* w = box->findChild<QWidget*>(QString::fromLatin1(name));
+        return w != nullptr && !w->isHidden();
+    }
+
+    test_support::TempFolder folder;
+    FakeFilePicker picker;
+    std::vector<Report> reports;
+    std::unique_ptr<DragDropEditorBox> box;
+};
+
+TEST_F(DragDropEditorBoxTest, PictureAreaTakesTheEditorScale) {
+    struct Case {
+        QSize picture;
+        int offered;
+        double scale;
+        int areaHeight;
+    };
+    for (const Case& c : {Case{{100, 100}, 900, 4.2, 420}, Case{{1000, 500}, 900, 0.82, 410},
+                          Case{{1000, 500}, 600, 0.6, 300}, Case{{1600, 840}, 900, 0.5, 420}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.picture.width() << " x " << c.picture.height() << " at " << c.offered);
+        make(pictureFile(c.picture), "");
+        waitForLoad();
+        ASSERT_TRUE(box->pictureLoaded());
+        offerWidth(c.offered);
+        EXPECT_NEAR(box->scale(), c.scale, 1e-9);
+        EXPECT_EQ(box->pictureArea()->height(), c.areaHeight);
+        EXPECT_FALSE(shows("regionEditorHint"));
+        EXPECT_TRUE(reports.empty()) << "a finished load is not a change";
+    }
+}
+
+TEST_F(DragDropEditorBoxTest, DrawnRectanglesBecomePicturePixelsOrAreDropped) {
+    struct Case {
+        const char* name;
+        QSize picture;
+        QPoint from, to;
+        std::optional<std::vector<int>> coords;
+    };
+    const Case cases[] = {
+        {"worked example", {1600, 840}, {100, 100}, {300, 250}, std::vector{200, 200, 600, 500}},
+        {"reversed drag", {1600, 840}, {300, 250}, {100, 100}, std::vector{200, 200, 600, 500}},
+        {"past the right edge",
+         {1600, 840},
+         {700, 100},
+         {1000, 200},
+         std::vector{1400, 200, 1600, 400}},
+        {"past the top-left corner",
+         {1600, 840},
+         {50, 50},
+         {-30, -40},
+         std::vector{0, 0, 100, 100}},
+        {"9 wide on screen", {1600, 840}, {100, 100}, {109, 400}, std::nullopt},
+        {"12 x 12 on screen, 3 x 3 picture pixels", {100, 100}, {10, 10}, {22, 22}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = pngBase64(c.picture);
+        make(pictureFile(c.picture), data);
+        waitForLoad();
+        offerWidth(900);
+        draw(c.from, c.to);
+        if (!c.coords) {
+            EXPECT_TRUE(reports.empty());
+            EXPECT_TRUE(box->sources().empty());
+            EXPECT_TRUE(box->listShowsNoneYet(true));
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        ASSERT_EQ(reports[0].sources.size(), 1u);
+        const Json& item = reports[0].sources[0];
+        Json expected = Json::object();
+        expected["label"] = "S1";
+        expected["coords"] = *c.coords;
+        expected["parent_image_data"] = data;
+        EXPECT_EQ(item.dump(), expected.dump());
+        EXPECT_TRUE(reports[0].targets.empty());
+        EXPECT_EQ(reports[0].data, data);
+        const Json& coords = item["coords"];
+        EXPECT_EQ(box->listRows(true), QStringList{QStringLiteral("S1  [%1, %2, %3, %4]")
+                                                       .arg(coords[0].get<int>())
+                                                       .arg(coords[1].get<int>())
+                                                       .arg(coords[2].get<int>())
+                                                       .arg(coords[3].get<int>())});
+    }
+}
+
+TEST_F(DragDropEditorBoxTest, LabelsCountTheListSoADeletionCanRepeatOne) {
+    make(pictureFile({1600, 840}), "");
+    waitForLoad();
+    offerWidth(900);
+    auto* modes = box->findChild<QWidget*>(QStringLiteral("regionModeSelector"));
+    ASSERT_NE(modes, nullptr);
+    QAbstractButton* markTarget = nullptr;
+    for (auto* button : modes->findChildren<QAbstractButton*>()) {
+        if (button->text() == QStringLiteral("Mark Target")) {
+            markTarget = button;
+        }
+    }
+    ASSERT_NE(markTarget, nullptr);
+    markTarget->click();
+    EXPECT_FALSE(box->drawsSources());
+    EXPECT_TRUE(reports.empty()) << "a mode change is not reported";
+
+    draw({10, 10}, {100, 100});
+    draw({200, 10}, {300, 100});
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(labelsOf(reports[1].targets), (std::vector<std::string>{"T1", "T2"}));
+    EXPECT_TRUE(reports[1].sources.empty());
+    // Blank picture data: nothing is added to the items.
+    EXPECT_FALSE(reports[1].targets[0].contains("parent_image_data"));
+
+    QAbstractButton* deleteFirst = box->deleteButton(false, 0);
+    ASSERT_NE(deleteFirst, nullptr);
+    EXPECT_EQ(deleteFirst->toolTip(), QStringLiteral("Delete"));
+    deleteFirst->click();
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(labelsOf(reports[2].targets), std::vector<std::string>{"T2"});
+    EXPECT_EQ(box->listRows(false), QStringList{QStringLiteral("T2  [400, 20, 600, 200]")});
+
+    draw({10, 200}, {100, 300});
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(labelsOf(reports[3].targets), (std::vector<std::string>{"T2", "T2"}));
+    EXPECT_EQ(box->listRows(false).size(), 2);
+}
+
+TEST_F(DragDropEditorBoxTest, ReportedItemsKeepTheirKeysAndCarryThePictureData) {
+    Json source = region("S1", Json::array({10, 10, 60, 60}));
+    source["parent_image_data"] = "old";
+    source["extra"] = Json{{"keep", true}};
+    Json target = region("T1", "10,20");
+    target["note"] = "x";
+
+    struct Case {
+        const char* name;
+        std::string data;
+    };
+    const std::string data = pngBase64({200, 100});
+    for (const Case& c : {Case{"with picture data", data}, Case{"blank picture data", "  "}}) {
+        SCOPED_TRACE(c.name);
+        make(pictureFile({200, 100}), c.data, {source}, {target});
+        waitForLoad();
+        ASSERT_TRUE(box->pictureLoaded());
+        offerWidth(900);
+        box->deleteButton(false, 0)->click();
+        draw({10, 10}, {200, 200});
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_TRUE(reports[0].targets.empty());
+        const std::vector<Json>& sources = reports[1].sources;
+        ASSERT_EQ(sources.size(), 2u);
+        Json kept = source;
+        const bool withData = c.data == data;
+        if (withData) {
+            kept["parent_image_data"] = data; // replaced in place, the order stays
+        }
+        EXPECT_EQ(sources[0].dump(), kept.dump());
+        EXPECT_EQ(sources[1].contains("parent_image_data"), withData);
+        EXPECT_EQ(labelsOf(sources), (std::vector<std::string>{"S1", "S2"}));
+        // The editor's own items are not enriched.
+        EXPECT_EQ(box->sources()[0]["parent_image_data"], "old");
+    }
+
+    // An unknown key survives a report of the other list too.
+    make(pictureFile({200, 100}), data, {source}, {target});
+    waitForLoad();
+    box->deleteButton(true, 0)->click();
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports[0].targets.size(), 1u);
+    Json expected = target;
+    expected["parent_image_data"] = data;
+    EXPECT_EQ(reports[0].targets[0].dump(), expected.dump());
+}
+
+TEST_F(DragDropEditorBoxTest, CoordsInAnotherFormAreListedRawAndOutlinedAtTheCorner) {
+    const std::vector<Json> sources = {region("S1", Json::array({10, 20, 30})),
+                                       region("S2", "10,20"), region("S3", nullptr),
+                                       region("S4", Json::array({10.5, 20, 110.6, 80.5}))};
+    make(pictureFile({100, 100}, Qt::green), "", sources);
+    waitForLoad();
+    offerWidth(900);
+    EXPECT_EQ(
+        box->listRows(true),
+        (QStringList{QStringLiteral("S1  [10, 20, 30]"), QStringLiteral("S2  10,20"),
+                     QStringLiteral("S3  null"), QStringLiteral("S4  [10.5, 20, 110.6, 80.5]")}));
+
+    // The corner carries the labels of the items without a rectangle; without them it
+    // shows the picture.
+    const auto cornerIsDark = [&] {
+        const QImage shot = box->pictureArea()->grab().toImage();
+        return qGray(shot.pixel(5, 5)) < 90;
+    };
+    EXPECT_TRUE(cornerIsDark());
+    for (int i = 0; i < 3; ++i) {
+        box->deleteButton(true, 0)->click();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->listRows(true), QStringList{QStringLiteral("S4  [10.5, 20, 110.6, 80.5]")});
+    EXPECT_FALSE(cornerIsDark());
+}
+
+TEST_F(DragDropEditorBoxTest, WhereThePictureComesFrom) {
+    const std::string plain = pngBase64({40, 30});
+    const std::string missing = (folder.path() / "missing.png").string();
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string data;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"no path, embedded data", "", plain, false},
+        {"missing file, plain Base64", missing, plain, true},
+        {"missing file, data-URL prefix", missing, "data:image/png;base64," + plain, false},
+        {"missing file, blank data", missing, " ", false},
+        {"picture file, no data", pictureFile({40, 30}), "", true},
+        {"file that is no picture wins over the data", folder.write("notes.png", "not a picture"),
+         plain, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(c.path, c.data);
+        if (!c.path.empty()) {
+            EXPECT_TRUE(box->pictureLoading());
+            EXPECT_TRUE(shows("regionPictureBusy"));
+        }
+        waitForLoad();
+        EXPECT_FALSE(shows("regionPictureBusy"));
+        EXPECT_EQ(box->pictureLoaded(), c.picture);
+        EXPECT_EQ(shows("regionEditorHint"), !c.picture);
+        EXPECT_EQ(shows("regionPictureArea"), c.picture);
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
+TEST_F(DragDropEditorBoxTest, PreviewOutlineShowsWhileDraggingInTheModesColour) {
+    struct Case {
+        bool sources;
+        QColor colour;
+    };
+    for (const Case& c :
+         {Case{true, QColor(0x25, 0x63, 0xEB)}, Case{false, QColor(0xF5, 0x9E, 0x0B)}}) {
+        SCOPED_TRACE(c.sources ? "Mark Source" : "Mark Target");
+        make(pictureFile({1600, 840}, Qt::white), "");
+        waitForLoad();
+        offerWidth(900);
+        if (!c.sources) {
+            box->findChild<QAbstractButton*>(QStringLiteral("segment1"))->click();
+        }
+        QWidget* area = box->pictureArea();
+        const auto edge = [&] { return area->grab().toImage().pixelColor(100, 200); };
+        EXPECT_EQ(edge(), QColor(Qt::white));
+        QTest::mousePress(area, Qt::LeftButton, {}, {100, 100});
+        QTest::mouseMove(area, {103, 103});
+        QTest::mouseMove(area, {300, 250});
+        EXPECT_EQ(edge(), c.colour);
+        EXPECT_TRUE(reports.empty());
+        // Back to a rectangle too small to keep: released there, the preview goes and
+        // nothing is added.
+        QTest::mouseMove(area, {105, 300});
+        QTest::mouseRelease(area, Qt::LeftButton, {}, {105, 300});
+        EXPECT_EQ(edge(), QColor(Qt::white));
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
+TEST_F(DragDropEditorBoxTest, ALoadFinishingAfterTheEditorIsGoneChangesNothing) {
+    make(pictureFile({400, 200}), "");
+    EXPECT_TRUE(box->pictureLoading());
+    box.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DragDropEditorBoxTest, FileNameIsThePartAfterTheLastBackslash) {
+    const auto shownName = [&] {
+        return box->findChild<QLabel*>(QStringLiteral("dragDropImageName"))->text();
+    };
+    make("", "");
+    EXPECT_EQ(shownName(), QStringLiteral("No image selected"));
+    make("C:\\exams\\pictures\\map.png", "");
+    EXPECT_EQ(shownName(), QStringLiteral("map.png"));
+    make("pictures/map.png", "");
+    EXPECT_EQ(shownName(), QStringLiteral("pictures/map.png"));
+    waitForLoad();
+}
+
+TEST_F(DragDropEditorBoxTest, PickingAPictureClearsTheRegionsAndReportsAtOnce) {
+    const std::vector<Json> sources = {region("S1", Json::array({10, 10, 60, 60}))};
+    const std::vector<Json> targets = {region("T1", Json::array({70, 10, 120, 60}))};
+    make("", pngBase64({200, 100}), sources, targets);
+    auto* load = box->findChild<QAbstractButton*>(QStringLiteral("loadDragDropImageButton"));
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->text(), QStringLiteral("Load drag/drop image"));
+    EXPECT_TRUE(shows("regionEditorHint"));
+    EXPECT_FALSE(box->pictureLoading()) << "no path: the embedded picture is not loaded";
+
+    // Cancelled, failing, or a file without a path: nothing changes.
+    picker.cancelNext();
+    load->click();
+    picker.failNext("no dialog");
+    load->click();
+    picker.pickBytes("new.png", "x");
+    load->click();
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(box->sources().size(), 1u);
+    EXPECT_EQ(picker.pickCount, 3);
+    EXPECT_NE(std::find(picker.lastExtensions.begin(), picker.lastExtensions.end(), "png"),
+              picker.lastExtensions.end());
+    EXPECT_EQ(std::find(picker.lastExtensions.begin(), picker.lastExtensions.end(), "txt"),
+              picker.lastExtensions.end());
+
+    const Bytes bytes = pngBytes({300, 150});
+    const std::string path = folder.write("new.png", asText(bytes));
+    picker.pickBytes("new.png", asText(bytes));
+    picker.setPath(path);
+    load->click();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].path, path);
+    EXPECT_EQ(reports[0].data, base64Encode(bytes.data(), bytes.size()));
+    EXPECT_TRUE(reports[0].sources.empty());
+    EXPECT_TRUE(reports[0].targets.empty());
+    EXPECT_TRUE(box->listShowsNoneYet(true));
+    EXPECT_TRUE(box->listShowsNoneYet(false));
+    waitForLoad();
+    EXPECT_TRUE(box->pictureLoaded());
+    EXPECT_EQ(reports.size(), 1u);
+
+    // A region drawn on the new picture carries the new data.
+    offerWidth(900);
+    draw({10, 10}, {100, 100});
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].sources.at(0)["parent_image_data"], reports[0].data);
+}
+
+} // namespace
+} // namespace orvanta
