@@ -27,7 +27,6 @@ inline constexpr char16_t kEyeOff = 0xF209;
 inline constexpr char16_t kFileImport = 0xF220;
 inline constexpr char16_t kFingerprint = 0xF237;
 inline constexpr char16_t kFolderUpload = 0xF259;
-inline constexpr char16_t kImage = 0xF2E9;
 inline constexpr char16_t kLockOutline = 0xF341;
 inline constexpr char16_t kLogout = 0xF343;
 inline constexpr char16_t kNoteText = 0xF39E;
