@@ -24,6 +24,8 @@ inline constexpr std::uint32_t kCardColor = 0xFFFFFFFF;
 inline constexpr double kCardCornerRadius = 22.0;
 inline constexpr std::uint32_t kTextFieldFill = 0xFFF8FAFC;
 inline constexpr double kTextFieldCornerRadius = 16.0;
+// Marks a picture that has been loaded (the check beside its name, its button).
+inline constexpr std::uint32_t kPictureLoadedGreen = 0xFF2E7D32;
 
 // The selectable themes, in the order a chooser lists them.
 const std::array<AppTheme, 4>& appThemes();

@@ -3,6 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
 #include "app/ui/buttons.h"
+#include "app/ui/icons.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,8 @@ constexpr int kMaxSurfaceWidth = 560;
 
 ModalDialog::ModalDialog(const Theme& theme, const QString& title, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), theme_(theme),
-      title_(new QLabel(title, this)), body_(new QVBoxLayout(this)), actions_(new QHBoxLayout) {
+      title_(new QLabel(title, this)), body_(new QVBoxLayout(this)), header_(new QHBoxLayout),
+      actions_(new QHBoxLayout) {
     setObjectName(QStringLiteral("modalDialog"));
     setWindowTitle(title);
     setModal(true);
@@ -44,7 +46,9 @@ ModalDialog::ModalDialog(const Theme& theme, const QString& title, QWidget* pare
     body_->setContentsMargins(kShadow + kPadding, kShadow + kPadding, kShadow + kPadding,
                               kShadow + kPadding);
     body_->setSpacing(0);
-    body_->addWidget(title_);
+    header_->setSpacing(8);
+    header_->addWidget(title_, 1);
+    body_->addLayout(header_);
     body_->addSpacing(16);
     body_->addSpacing(24);
     actions_->setSpacing(8);
@@ -71,6 +75,29 @@ QPushButton* ModalDialog::addAction(const QString& text, bool accepts, bool prim
     connect(button, &QPushButton::clicked, this, accepts ? &QDialog::accept : &QDialog::reject);
     actions_->addWidget(button);
     return button;
+}
+
+QPushButton* ModalDialog::addAction(const QString& text, std::function<void()> run, bool primary) {
+    QPushButton* button = addAction(text, false, primary);
+    disconnect(button, &QPushButton::clicked, this, &QDialog::reject);
+    connect(button, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
+    return button;
+}
+
+QAbstractButton* ModalDialog::addCloseButton() {
+    auto* close = new IconButton(glyphText(glyph::kClose), QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("dialogCloseButton"));
+    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+    header_->addWidget(close, 0, Qt::AlignTop);
+    return close;
+}
+
+void ModalDialog::setMaximumSurfaceSize(QSize size) {
+    setMaximumSize(windowSizeFor(size));
+}
+
+QSize ModalDialog::windowSizeFor(QSize surface) {
+    return surface + QSize(2 * kShadow, 2 * kShadow);
 }
 
 QRect ModalDialog::surfaceRect() const {

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QHBoxLayout;
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -28,6 +31,17 @@ public:
     // A primary action is a filled button, the others text buttons; actions appear in
     // the order they are added.
     QPushButton* addAction(const QString& text, bool accepts, bool primary = false);
+    // An action that runs `run` and leaves the dialog open; `run` may close it.
+    QPushButton* addAction(const QString& text, std::function<void()> run, bool primary = false);
+
+    // A close (X) button at the right end of the title row; it declines.
+    QAbstractButton* addCloseButton();
+
+    // Lets the surface grow beyond its usual width, up to `size` (the height is
+    // unlimited otherwise).
+    void setMaximumSurfaceSize(QSize size);
+    // The window size that gives the surface this size.
+    static QSize windowSizeFor(QSize surface);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +54,7 @@ private:
     const Theme& theme_;
     QLabel* title_;
     QVBoxLayout* body_;
+    QHBoxLayout* header_;
     QHBoxLayout* actions_;
     QWidget* content_ = nullptr;
     QPoint dragOffset_;

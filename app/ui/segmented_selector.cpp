@@ -147,6 +147,18 @@ void SegmentedSelector::setSelectedIndex(int index) {
     segments_[static_cast<std::size_t>(index)]->setChecked(true);
 }
 
+void SegmentedSelector::clearSelection() {
+    if (selected_ < 0) {
+        return;
+    }
+    // An exclusive group keeps one button checked; it has to let go for a moment.
+    group_->setExclusive(false);
+    segments_[static_cast<std::size_t>(selected_)]->setChecked(false);
+    group_->setExclusive(true);
+    selected_ = -1;
+    update();
+}
+
 QSize SegmentedSelector::sizeHint() const {
     int widest = 0;
     for (const SegmentButton* segment : segments_) {

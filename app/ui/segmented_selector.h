@@ -15,7 +15,8 @@ class Theme;
 
 // A Material 3 segmented button row with single selection: an outlined pill split into
 // equal segments; the selected one is filled and shows a check before its text.
-// Exactly one segment is selected once there are segments (the first at the start).
+// Exactly one segment is selected once there are segments (the first at the start),
+// unless the owner clears the selection; the user cannot.
 class SegmentedSelector final : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
     // An index out of range is ignored: the selection never goes empty.
     void setSelectedIndex(int index);
     int selectedIndex() const { return selected_; }
+    // No segment selected (-1) until one is chosen; emits nothing.
+    void clearSelection();
 
     QSize sizeHint() const override;
 

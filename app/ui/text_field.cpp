@@ -1,7 +1,7 @@
 #include "app/ui/text_field.h"
 
-#include "app/theme/app_theme.h"
 #include "app/ui/buttons.h"
+#include "app/ui/filled_field.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
 
@@ -9,8 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace orvanta {
 
@@ -18,9 +16,6 @@ namespace {
 
 constexpr int kHeight = 56;
 constexpr int kSidePadding = 16;
-constexpr int kRestingLabelSize = 16;
-constexpr int kFloatingLabelSize = 12;
-constexpr int kFloatingLabelTop = 8;
 
 } // namespace
 
@@ -109,32 +104,10 @@ QSize TextField::sizeHint() const {
 }
 
 void TextField::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(kTextFieldFill));
-    painter.drawRoundedRect(QRectF(rect()), kTextFieldCornerRadius, kTextFieldCornerRadius);
-
-    if (label_.isEmpty()) {
-        return;
-    }
-    const bool floating = isLabelFloating();
-    QFont font = this->font();
-    font.setPixelSize(floating ? kFloatingLabelSize : kRestingLabelSize);
-    painter.setFont(font);
-    // Highlight is the scheme's primary colour; the label takes it while the user types.
-    painter.setPen(edit_->hasFocus() ? palette().color(QPalette::Highlight)
-                                     : palette().color(QPalette::PlaceholderText));
     const int right =
         trailing_ != nullptr ? trailing_->geometry().left() - 4 : width() - kSidePadding;
-    if (floating) {
-        const QRect area(labelLeft(), kFloatingLabelTop, right - labelLeft(),
-                         QFontMetrics(font).height());
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, label_);
-    } else {
-        const QRect area(labelLeft(), 0, right - labelLeft(), height());
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, label_);
-    }
+    paintFilledField(*this, label_, isLabelFloating(), edit_->hasFocus(), labelLeft(), right,
+                     rect());
 }
 
 void TextField::mousePressEvent(QMouseEvent* event) {

@@ -199,9 +199,15 @@ QString themeStyleSheet(const ColorScheme& s, std::uint32_t pageBackground) {
          QStringLiteral("border: 2px solid %1;").arg(css(s.secondary)));
     rule(QStringLiteral("orvanta--IconButton:disabled"),
          QStringLiteral("color: %1;").arg(withAlpha(s.onSurface, 0.38)));
+    rule(QStringLiteral("orvanta--IconButton[pictureLoaded=\"true\"]"),
+         QStringLiteral("color: %1;").arg(css(kPictureLoadedGreen)));
 
     // The field paints its own fill and label; the editor inside only shows the text.
     rule(QStringLiteral("orvanta--TextField QLineEdit"),
+         QStringLiteral("background: transparent; border: none; padding: 0; font-size: 16px; "
+                        "color: %1; selection-background-color: %2; selection-color: %3;")
+             .arg(css(s.onSurface), css(s.primary), css(s.onPrimary)));
+    rule(QStringLiteral("orvanta--TextArea QTextEdit"),
          QStringLiteral("background: transparent; border: none; padding: 0; font-size: 16px; "
                         "color: %1; selection-background-color: %2; selection-color: %3;")
              .arg(css(s.onSurface), css(s.primary), css(s.onPrimary)));

@@ -3,6 +3,7 @@
 #include "app/ui/theme.h"
 #include "tests/support/themed_test.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -95,6 +96,39 @@ TEST_F(ModalDialogTest, TitleContentAndActionsAreLaidOutTopToBottomWithActionsAt
     const QPointer<QWidget> old = content;
     dialog->setContent(new QLabel("Other"));
     EXPECT_TRUE(old.isNull());
+}
+
+// A form dialog checks its input before closing, and offers a close button.
+TEST_F(ModalDialogTest, ActionWithHandlerLeavesClosingToItAndCloseButtonDeclines) {
+    int runs = 0;
+    bool closeNow = false;
+    QPushButton* check = dialog->addAction("Check", [&] {
+        ++runs;
+        if (closeNow) {
+            dialog->accept();
+        }
+    });
+    QAbstractButton* close = dialog->addCloseButton();
+    EXPECT_EQ(close->objectName(), "dialogCloseButton");
+    EXPECT_EQ(close->accessibleName(), close->toolTip());
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->layout()->activate();
+    const QRect title = dialog->findChild<QLabel*>("dialogTitle")->geometry();
+    EXPECT_GT(close->geometry().left(), title.right());
+    EXPECT_LT(close->geometry().top(), title.bottom());
+
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    closeNow = true;
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+    dialog->open();
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
 TEST_F(ModalDialogTest, SurfaceIsWhiteWithRoundedCorners) {

@@ -69,6 +69,22 @@ TEST_F(SegmentedSelectorTest, OneSegmentIsSelectedAndEveryChangeIsReportedOnce) 
     EXPECT_EQ(changed.at(2).at(0).toInt(), 0);
 }
 
+// An owner whose value matches no segment clears the selection; the user's next
+// choice, even of the segment selected before, selects and is reported.
+TEST_F(SegmentedSelectorTest, ClearedSelectionShowsNoSegmentUntilOneIsChosen) {
+    QSignalSpy changed(selector, &SegmentedSelector::selectionChanged);
+    selector->clearSelection();
+    expectOnlySelected(-1);
+    EXPECT_EQ(changed.count(), 0);
+
+    QTest::mouseClick(segment(0), Qt::LeftButton);
+    expectOnlySelected(0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 0);
+    QTest::mouseClick(segment(2), Qt::LeftButton);
+    expectOnlySelected(2);
+}
+
 TEST_F(SegmentedSelectorTest, SegmentsShareTheWidthEquallyWithinTheOutline) {
     selector->layout()->activate();
     const int width = segment(0)->width();

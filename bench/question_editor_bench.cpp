@@ -1,0 +1,133 @@
+// The question editor opening on a question whose 26 choices all have pictures:
+// from construction to the first repaint of the shown dialog (the thumbnails are
+// decoded on worker threads meanwhile), and until every thumbnail shows.
+
+#include "app/builder/question_editor_dialog.h"
+#include "app/platform/file_picker.h"
+#include "app/platform/memory_tuning.h"
+#include "app/text/base64.h"
+#include "app/ui/modal_dialog.h"
+#include "app/ui/theme.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvanta;
+
+class NoFilePicker final : public FilePicker {
+public:
+    std::optional<PickedFile> pickFile(const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
+};
+
+std::string choicePicture(int seed) {
+    QImage image(480, 220, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(seed * 37 % 360, 120, 230));
+    QPainter painter(&image);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(seed));
+    painter.end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return base64Encode(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+}
+
+Question picturedQuestion() {
+    Question question("multiple", "Which of these pictures show a bridge?");
+    for (int c = 0; c < 26; ++c) {
+        Choice choice;
+        choice.label = std::string(1, static_cast<char>('A' + c));
+        choice.text = "Picture " + choice.label;
+        choice.imagePath = "C:\\pictures\\" + choice.label + ".png";
+        choice.imageData = choicePicture(c);
+        question.choices.push_back(std::move(choice));
+    }
+    question.correct = {"A", "C"};
+    return question;
+}
+
+bool allThumbnailsShown(const QuestionEditorDialog& editor) {
+    const auto thumbnails =
+        editor.window()->findChildren<QLabel*>(QStringLiteral("choiceThumbnail"));
+    return thumbnails.size() == 26 &&
+           std::all_of(thumbnails.begin(), thumbnails.end(),
+                       [](const QLabel* label) { return label->isVisible(); });
+}
+
+struct Bench {
+    Bench() : theme(*qApp) {
+        window.resize(1920, 1080);
+        window.show();
+        QApplication::processEvents();
+    }
+    std::unique_ptr<QuestionEditorDialog> open() {
+        auto editor = std::make_unique<QuestionEditorDialog>(theme, picker, question, &window);
+        editor->window()->show();
+        QApplication::processEvents();
+        editor->window()->repaint();
+        return editor;
+    }
+    Theme theme;
+    NoFilePicker picker;
+    QWidget window;
+    const Question question = picturedQuestion();
+};
+
+void BM_OpenWithPicturedChoices(benchmark::State& state) {
+    Bench bench;
+    for (auto _ : state) {
+        std::unique_ptr<QuestionEditorDialog> editor = bench.open();
+        state.PauseTiming();
+        while (!allThumbnailsShown(*editor)) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        editor.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenWithPicturedChoices)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenUntilEveryThumbnailShows(benchmark::State& state) {
+    Bench bench;
+    for (auto _ : state) {
+        std::unique_ptr<QuestionEditorDialog> editor = bench.open();
+        while (!allThumbnailsShown(*editor)) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        editor->window()->repaint();
+        state.PauseTiming();
+        editor.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenUntilEveryThumbnailShows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    orvanta::keepFreedMemoryForReuse();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,496 @@
+#include "app/builder/builder_rows.h"
+#include "app/builder/question_editor_dialog.h"
+#include "app/text/base64.h"
+#include "app/ui/check_box.h"
+#include "app/ui/drop_down.h"
+#include "app/ui/elided_label.h"
+#include "app/ui/modal_dialog.h"
+#include "app/ui/segmented_selector.h"
+#include "app/ui/text_area.h"
+#include "app/ui/text_field.h"
+#include "tests/support/fake_file_picker.h"
+#include "tests/support/picture_bytes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_pictures.h"
+#include "tests/support/themed_test.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+namespace {
+
+using namespace std::chrono_literals;
+
+Question choiceQuestion(std::string qtype, std::vector<std::string> correct) {
+    Question q(std::move(qtype), "Which one?");
+    q.choices = {{"A", "one", "", ""}, {"B", "two", "", ""}};
+    q.correct = std::move(correct);
+    return q;
+}
+
+// The dialog shown without waiting, driven through its widgets as a user would.
+class QuestionEditorDialogTest : public ThemedTest {
+protected:
+    void open(Question question) {
+        editor = std::make_unique<QuestionEditorDialog>(theme, picker, std::move(question), nullptr,
+                                                        1ms);
+        notices = std::make_unique<QSignalSpy>(editor->notices(), &NoticeBar::noticeShown);
+        editor->window()->show();
+        QCoreApplication::processEvents();
+    }
+
+    template <typename T> T* find(const char* name) const {
+        auto* widget = editor->window()->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void click(const char* name) { find<QAbstractButton>(name)->click(); }
+
+    // The choice rows on screen, top to bottom.
+    QWidget* row(int index) const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return editor->window()->findChild<QWidget*>(QStringLiteral("choiceRow_%1").arg(index));
+    }
+    int rowCount() const {
+        int count = 0;
+        while (row(count) != nullptr) {
+            ++count;
+        }
+        return count;
+    }
+    TextField* labelField(int index) const {
+        return row(index)->findChild<TextField*>(QStringLiteral("choiceLabelField"));
+    }
+    TextField* textField(int index) const {
+        return row(index)->findChild<TextField*>(QStringLiteral("choiceTextField"));
+    }
+    CheckBox* correctBox(int index) const {
+        return row(index)->findChild<CheckBox*>(QStringLiteral("choiceCorrectBox"));
+    }
+    void typeInto(TextField* field, const QString& text) {
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), text);
+    }
+    void chooseType(const QString& title) {
+        auto* selector = find<DropDown>("questionTypeSelector");
+        const int index = selector->findText(title);
+        ASSERT_GE(index, 0) << title.toStdString();
+        selector->setCurrentIndex(index);
+        emit selector->activated(index);
+    }
+
+    // "Save Question": the notice it showed, or the question it closed with.
+    std::optional<Question> save(QString* notice = nullptr) {
+        const qsizetype before = notices->count();
+        click("dialogAction_Save Question");
+        if (notice != nullptr) {
+            *notice = notices->count() > before || notices->wait(500)
+                          ? notices->last().at(0).toString()
+                          : QString();
+        }
+        return editor->savedQuestion();
+    }
+
+    FakeFilePicker picker;
+    std::unique_ptr<QuestionEditorDialog> editor;
+    std::unique_ptr<QSignalSpy> notices;
+};
+
+TEST_F(QuestionEditorDialogTest, NewQuestionShowsItsDefaultsAndSaveNamesEachProblemInTurn) {
+    open(newBuilderQuestion());
+    EXPECT_EQ(find<DropDown>("questionTypeSelector")->currentText(), "Single choice");
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(labelField(0)->text(), "A");
+    EXPECT_EQ(labelField(1)->text(), "B");
+    EXPECT_EQ(textField(0)->text(), "");
+    EXPECT_TRUE(correctBox(0)->isChecked());
+    EXPECT_FALSE(correctBox(1)->isChecked());
+    EXPECT_TRUE(find<QWidget>("questionImageRow")->isVisible());
+    EXPECT_EQ(find<ElidedLabel>("questionImageName")->text(), "No question image selected");
+    EXPECT_FALSE(find<QWidget>("trueFalseSelector")->isVisible());
+
+    // Each step mends the previous problem and reveals the next one.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* notice;
+    };
+    const std::vector<Step> steps = {
+        {"nothing typed", [] {}, "Question text empty"},
+        {"blank question text", [&] { find<TextArea>("questionTextField")->setText("  \n "); },
+         "Question text empty"},
+        {"question text", [&] { find<TextArea>("questionTextField")->setText("What is 2 + 2?"); },
+         "No choices"},
+        // A stays ticked but is dropped for its blank text.
+        {"text for B only", [&] { typeInto(textField(1), "four"); },
+         "Correct answer not in choices"},
+        {"A unticked", [&] { correctBox(0)->click(); }, "Single must have one correct answer"},
+        {"multiple, none ticked", [&] { chooseType("Multiple choice"); },
+         "Multiple must have at least one correct answer"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QString notice;
+        EXPECT_FALSE(save(&notice).has_value());
+        EXPECT_EQ(notice, step.notice);
+        EXPECT_TRUE(editor->window()->isVisible());
+    }
+
+    correctBox(1)->click();
+    const std::optional<Question> saved = save();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_FALSE(editor->window()->isVisible());
+    EXPECT_EQ(saved->qtype, "multiple");
+    EXPECT_EQ(saved->text, "What is 2 + 2?");
+    ASSERT_EQ(saved->choices.size(), 1u);
+    EXPECT_EQ(saved->choices[0].label, "B");
+    EXPECT_EQ(saved->correct, std::vector<std::string>{"B"});
+}
+
+TEST_F(QuestionEditorDialogTest, TrueFalseWithoutAnswerShowsNoPartChosenAndIsRefused) {
+    Question q("truefalse", "The sky is green.");
+    q.choices = {{"A", "True", "", ""}, {"B", "False", "", ""}};
+    open(q);
+    auto* selector = find<SegmentedSelector>("trueFalseSelector");
+    EXPECT_TRUE(selector->isVisible());
+    EXPECT_EQ(selector->selectedIndex(), -1);
+    EXPECT_FALSE(find<QWidget>("choicesBox")->isVisible());
+    QString notice;
+    EXPECT_FALSE(save(&notice));
+    EXPECT_EQ(notice, "True/False answer invalid");
+
+    selector->setSelectedIndex(1);
+    const std::optional<Question> saved = save();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->correct, std::vector<std::string>{"B"});
+}
+
+// A ticked choice relabelled keeps its old label among the correct ones.
+TEST_F(QuestionEditorDialogTest, RelabellingTheTickedChoiceLeavesTheOldLabelCorrect) {
+    struct Case {
+        const char* qtype;
+        std::vector<std::string> correctAfterTickingA;
+        const char* noticeAfterTickingA;
+    };
+    const Case cases[] = {
+        // Ticking in a single-choice question first empties the correct labels.
+        {"single", {"A"}, ""},
+        {"multiple", {"B", "A"}, "Correct answer not in choices"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qtype);
+        open(choiceQuestion(c.qtype, {"B"}));
+        typeInto(labelField(1), "c");
+        QString notice;
+        EXPECT_FALSE(save(&notice));
+        EXPECT_EQ(notice, "Correct answer not in choices");
+        // The rebuild after a tick shows the typed label in upper case.
+        correctBox(0)->click();
+        EXPECT_EQ(labelField(1)->text(), "C");
+        EXPECT_EQ(editor->draft().correct, c.correctAfterTickingA);
+        notice.clear();
+        const std::optional<Question> saved = save(&notice);
+        EXPECT_EQ(notice, c.noticeAfterTickingA);
+        if (std::string(c.qtype) == "multiple") {
+            ASSERT_FALSE(saved);
+            // Labelling a choice B again makes the stale label good.
+            typeInto(labelField(1), "b");
+            ASSERT_TRUE(save());
+            EXPECT_EQ(editor->savedQuestion()->correct, c.correctAfterTickingA);
+        } else {
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->choices[1].label, "C");
+        }
+    }
+}
+
+TEST_F(QuestionEditorDialogTest, AddChoiceTakesTheFirstFreeLetter) {
+    struct Case {
+        std::vector<std::string> labels;
+        const char* added;
+    };
+    std::vector<std::string> all;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        all.emplace_back(1, c);
+    }
+    const Case cases[] = {
+        {{"A", "B", "D"}, "C"},
+        // Labels are compared exactly as stored.
+        {{"a"}, "A"},
+        {{}, "A"},
+        {all, "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added);
+        Question q("multiple", "Q");
+        for (const std::string& label : c.labels) {
+            q.choices.push_back({label, "x", "", ""});
+        }
+        open(q);
+        click("addChoiceButton");
+        const int last = static_cast<int>(c.labels.size());
+        ASSERT_EQ(rowCount(), last + 1);
+        EXPECT_EQ(labelField(last)->text(), c.added);
+        EXPECT_EQ(textField(last)->text(), "");
+        EXPECT_FALSE(correctBox(last)->isChecked());
+    }
+}
+
+TEST_F(QuestionEditorDialogTest, TagsAreSplitAtBarsTrimmedAndEmptyPiecesDropped) {
+    struct Case {
+        const char* typed;
+        std::vector<std::string> tags;
+    };
+    const Case cases[] = {
+        {" x|  |y ", {"x", "y"}},
+        {"", {}},
+        {"|||", {}},
+        {"algebra | two words|", {"algebra", "two words"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open(choiceQuestion("single", {"A"}));
+        find<TextField>("tagsField")->setText(QString::fromUtf8(c.typed));
+        const std::optional<Question> saved = save();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->tags, c.tags);
+    }
+
+    Question tagged = choiceQuestion("single", {"A"});
+    tagged.tags = {"x", "y z"};
+    open(tagged);
+    EXPECT_EQ(find<TextField>("tagsField")->text(), "x|y z");
+}
+
+TEST_F(QuestionEditorDialogTest, TrueFalseReplacesTheChoicesAndSwitchingBackKeepsThem) {
+    struct Case {
+        const char* what;
+        int chosenPart; // -1: left as it came
+        std::vector<std::string> correct;
+    };
+    const Case cases[] = {{"straight back", -1, {"A"}}, {"False chosen", 1, {"B"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(choiceQuestion("single", {"B"}));
+        chooseType("True / False");
+        auto* selector = find<SegmentedSelector>("trueFalseSelector");
+        EXPECT_TRUE(selector->isVisible());
+        EXPECT_FALSE(find<QWidget>("choicesBox")->isVisible());
+        EXPECT_EQ(selector->selectedIndex(), 0);
+        if (c.chosenPart >= 0) {
+            selector->setSelectedIndex(c.chosenPart);
+        }
+
+        chooseType("Single choice");
+        EXPECT_FALSE(selector->isVisible());
+        ASSERT_EQ(rowCount(), 2);
+        EXPECT_EQ(labelField(0)->text(), "A");
+        EXPECT_EQ(textField(0)->text(), "True");
+        EXPECT_EQ(labelField(1)->text(), "B");
+        EXPECT_EQ(textField(1)->text(), "False");
+        EXPECT_EQ(correctBox(0)->isChecked(), c.correct == std::vector<std::string>{"A"});
+        EXPECT_EQ(correctBox(1)->isChecked(), c.correct == std::vector<std::string>{"B"});
+        const std::optional<Question> saved = save();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->correct, c.correct);
+        ASSERT_EQ(saved->choices.size(), 2u);
+        EXPECT_EQ(saved->choices[0].text, "True");
+    }
+}
+
+TEST_F(QuestionEditorDialogTest, DragAndDropQuestionIsSavedWithItsRegionsAndWithoutChoices) {
+    Question q = choiceQuestion("single", {"A"});
+    q.imagePath = "C:\\pictures\\map.png";
+    q.imageData = test_support::kPngBase64;
+    q.answerImagePath = "C:\\pictures\\answer.png";
+    q.sources = {Json{{"label", "1"}, {"coords", {1, 2, 3, 4}}}};
+    q.targets = {Json{{"label", "A"}}};
+    q.mapping = {{"1", "A"}};
+    open(q);
+    chooseType("Drag & Drop");
+    EXPECT_TRUE(find<QWidget>("dragDropSection")->isVisible());
+    EXPECT_FALSE(find<QWidget>("questionImageRow")->isVisible());
+    EXPECT_FALSE(find<QWidget>("choicesBox")->isVisible());
+    EXPECT_EQ(find<ElidedLabel>("answerImageName")->text(), "answer.png");
+
+    const std::optional<Question> saved = save();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->qtype, "dragdrop");
+    EXPECT_TRUE(saved->choices.empty());
+    EXPECT_TRUE(saved->correct.empty());
+    EXPECT_EQ(saved->imagePath, q.imagePath);
+    EXPECT_EQ(saved->answerImagePath, q.answerImagePath);
+    EXPECT_EQ(saved->mapping, q.mapping);
+    // Every region carries the picture it was drawn on.
+    ASSERT_EQ(saved->sources.size(), 1u);
+    EXPECT_EQ(saved->sources[0]["coords"], q.sources[0]["coords"]);
+    EXPECT_EQ(saved->sources[0]["parent_image_data"], test_support::kPngBase64);
+    EXPECT_EQ(saved->targets[0]["parent_image_data"], test_support::kPngBase64);
+}
+
+TEST_F(QuestionEditorDialogTest, SavedQuestionHasNoNumberAndKeepsWhatItsTypeDoesNotEdit) {
+    struct Case {
+        const char* qtype;
+    };
+    for (const Case& c : {Case{"single"}, Case{"dragdrop"}, Case{"essay"}}) {
+        SCOPED_TRACE(c.qtype);
+        Question q = choiceQuestion(c.qtype, {"A"});
+        q.qnum = 12;
+        q.choices.push_back({"C", "   ", "", test_support::kPngBase64});
+        q.answerImagePath = "answer.png";
+        q.answerImageData = test_support::kJpegBase64;
+        q.sources = {Json{{"label", "1"}}};
+        q.mapping = {{"1", "A"}};
+        open(q);
+        const std::optional<Question> saved = save();
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(saved->qnum.has_value());
+        EXPECT_EQ(saved->qtype, c.qtype);
+        EXPECT_EQ(saved->answerImageData, q.answerImageData);
+        EXPECT_EQ(saved->mapping, q.mapping);
+        if (std::string(c.qtype) != "dragdrop") {
+            // A choice with a picture but blank text is dropped.
+            EXPECT_EQ(saved->choices.size(), 2u);
+            EXPECT_EQ(saved->sources, q.sources);
+        }
+    }
+}
+
+TEST_F(QuestionEditorDialogTest, UnknownTypeShowsOnlyTheTextPictureAndNotes) {
+    Question q("essay", "Describe a cloud.");
+    open(q);
+    EXPECT_EQ(find<DropDown>("questionTypeSelector")->currentIndex(), -1);
+    EXPECT_TRUE(find<QWidget>("questionImageRow")->isVisible());
+    EXPECT_FALSE(find<QWidget>("choicesBox")->isVisible());
+    EXPECT_FALSE(find<QWidget>("trueFalseSelector")->isVisible());
+    EXPECT_FALSE(find<QWidget>("dragDropSection")->isVisible());
+    ASSERT_TRUE(save());
+    EXPECT_EQ(editor->savedQuestion()->qtype, "essay");
+}
+
+TEST_F(QuestionEditorDialogTest, PicturesComeFromThePickerAndUnreadableFilesGiveNoData) {
+    test_support::TempFolder folder;
+    const std::string picture = folder.write("flag.png", test_support::kPng);
+    const std::string notPicture = folder.write("notes.png", "just text");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"a picture file", picture, test_support::kPngBase64},
+        {"a missing file", (folder.path() / "gone.png").string(), ""},
+        {"a file that is no picture", notPicture, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(choiceQuestion("single", {"A"}));
+        picker.pickWithoutContent("flag.png");
+        picker.setPath(c.path);
+        click("loadQuestionImageButton");
+        EXPECT_EQ(picker.lastExtensions,
+                  (std::vector<std::string>{"bmp", "gif", "jpeg", "jpg", "png"}));
+        EXPECT_EQ(editor->draft().qImagePath, c.path);
+        EXPECT_EQ(editor->draft().qImageData, c.data);
+        const std::string name = c.path.substr(c.path.find_last_of('/') + 1);
+        EXPECT_EQ(find<ElidedLabel>("questionImageName")->text().toStdString(), name);
+        EXPECT_EQ(find<QLabel>("questionImageLoaded")->isVisible(), !c.data.empty());
+
+        // A choice picture without bytes from the picker is read from its path.
+        row(1)->findChild<QAbstractButton*>("choiceImageButton")->click();
+        EXPECT_EQ(editor->draft().choices[1].imageData, c.data);
+        const std::optional<Question> saved = save();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->imageData, c.data);
+    }
+
+    // A cancelled picker changes nothing.
+    open(choiceQuestion("single", {"A"}));
+    picker.cancelNext();
+    click("loadQuestionImageButton");
+    EXPECT_EQ(find<ElidedLabel>("questionImageName")->text(), "No question image selected");
+}
+
+TEST_F(QuestionEditorDialogTest, ChoicePictureTakesThePickedBytesAndShowsAThumbnail) {
+    open(choiceQuestion("single", {"A"}));
+    const Bytes png = test_support::pngBytes(QSize(80, 40));
+    picker.pickBytes("pic.png", std::string(png.begin(), png.end()));
+    picker.setPath("C:\\pictures\\pic.png");
+    auto* button = row(0)->findChild<QAbstractButton*>("choiceImageButton");
+    EXPECT_EQ(button->toolTip(), "Add answer image");
+    EXPECT_EQ(button->accessibleName(), "Add answer image");
+    const QString emptyGlyph = button->text();
+    button->click();
+    EXPECT_EQ(editor->draft().choices[0].imagePath, "C:\\pictures\\pic.png");
+    EXPECT_EQ(editor->draft().choices[0].imageData, base64Encode(png.data(), png.size()));
+    EXPECT_NE(button->text(), emptyGlyph);
+    auto* thumbnail = row(0)->findChild<QLabel*>("choiceThumbnail");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnail->isVisible(); }, 5000));
+    EXPECT_EQ(thumbnail->pixmap().size(), QSize(40, 20));
+}
+
+TEST_F(QuestionEditorDialogTest, DeletingAChoiceShiftsTheRowsAndKeepsItsLabelCorrect) {
+    Question q = choiceQuestion("multiple", {"A", "B"});
+    q.choices.push_back({"C", "three", "", ""});
+    open(q);
+    row(1)->findChild<QAbstractButton*>("choiceDeleteButton")->click();
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(labelField(1)->text(), "C");
+    EXPECT_EQ(textField(1)->text(), "three");
+    QString notice;
+    EXPECT_FALSE(save(&notice));
+    EXPECT_EQ(notice, "Correct answer not in choices");
+}
+
+// Whatever happens in the dialog, cancelling hands nothing back and leaves the
+// question as it was.
+TEST_F(QuestionEditorDialogTest, CancellingLeavesTheQuestionUnchanged) {
+    Question original = choiceQuestion("single", {"A"});
+    original.qnum = 3;
+    original.tags = {"t"};
+    const Question copy = original;
+    for (const char* closeWith : {"dialogAction_Cancel", "dialogCloseButton"}) {
+        SCOPED_TRACE(closeWith);
+        bool edited = false;
+        QTimer::singleShot(0, [&, closeWith] {
+            auto* dialog = qobject_cast<ModalDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<TextArea*>("questionTextField")->setText("Changed");
+            dialog->findChild<QAbstractButton*>("addChoiceButton")->click();
+            dialog->findChild<TextField*>("tagsField")->setText("u|v");
+            dialog->findChild<CheckBox*>("choiceCorrectBox")->click();
+            dialog->findChild<QAbstractButton*>(closeWith)->click();
+            edited = true;
+        });
+        EXPECT_FALSE(editQuestion(theme, picker, original, nullptr).has_value());
+        EXPECT_TRUE(edited);
+        EXPECT_EQ(original, copy);
+    }
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ModalDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<TextArea*>("questionTextField")->setText("  Changed  ");
+        dialog->findChild<QAbstractButton*>("dialogAction_Save Question")->click();
+    });
+    const std::optional<Question> saved = editQuestion(theme, picker, original, nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->text, "Changed");
+    EXPECT_EQ(original, copy);
+}
+
+} // namespace
+} // namespace orvanta
