@@ -1,6 +1,7 @@
 #include "app/shell/app_shell.h"
 
 #include "app/builder/builder_view.h"
+#include "app/builder/question_editor_dialog.h"
 #include "app/exam/take_exam_view.h"
 #include "app/import/import_flow.h"
 #include "app/import/import_view.h"
@@ -450,8 +451,9 @@ QWidget* AppShell::createPage(Page page) {
                 }
             },
             [this] { _saveExam(); },
-            // Until the question editor exists, every edit ends as cancelled.
-            [](const Question&) -> std::optional<Question> { return std::nullopt; },
+            [this](const Question& question) {
+                return editQuestion(theme_, platform_.filePicker, question, window());
+            },
             [this](const QString& text) { _snack(text); },
             saving_ != nullptr,
         });

@@ -13,6 +13,7 @@
 #include "app/ui/modal_dialog.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/notice_bar.h"
+#include "app/ui/text_area.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
 #include "tests/support/fake_platform.h"
@@ -568,6 +569,40 @@ TEST_F(AppShellTest, AnAttemptWithADragAndDropAnswerEndsStoredAndFirstOnResults)
     EXPECT_NE(record.details.find(R"("selectedMap":{"S2":"T1"})"), std::string::npos);
     EXPECT_EQ(ResultStore(fake.preferences).load().front(), record);
     EXPECT_NE(find("resultRow0"), nullptr);
+}
+
+// The Builder's "Add Question" runs the real question editor; the saved question joins
+// the exam, the header counts it, and one undo takes it away again.
+TEST_F(AppShellTest, AQuestionAddedInTheEditorJoinsTheExamAndUndoTakesItBack) {
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    ASSERT_TRUE(showing("builderPage"));
+    const std::size_t before = shell->state().exam().questions.size();
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<TextArea*>(QStringLiteral("questionTextField"))
+            ->setText(QStringLiteral("Which layer routes packets?"));
+        const auto rows = {QStringLiteral("choiceRow_0"), QStringLiteral("choiceRow_1")};
+        for (const QString& row : rows) {
+            dialog->findChild<QWidget*>(row)
+                ->findChild<TextField*>(QStringLiteral("choiceTextField"))
+                ->setText(row.endsWith('0') ? QStringLiteral("Network")
+                                            : QStringLiteral("Session"));
+        }
+        dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAction_Save Question"))->click();
+    });
+    click("addQuestionButton");
+    ASSERT_EQ(shell->state().exam().questions.size(), before + 1);
+    const Question& added = shell->state().exam().questions.back();
+    EXPECT_EQ(added.text, "Which layer routes packets?");
+    EXPECT_EQ(added.correct, std::vector<std::string>{"A"});
+    EXPECT_FALSE(added.qnum.has_value());
+    EXPECT_NE(headerSubtitle().indexOf(QStringLiteral("%1 questions").arg(before + 1)), -1);
+
+    find<QAbstractButton>("undoButton")->click();
+    settle();
+    EXPECT_EQ(shell->state().exam().questions.size(), before);
 }
 
 TEST_F(AppShellTest, ExitButtonsEndTheApplication) {
