@@ -849,7 +849,12 @@ TEST_F(AppShellTest, BuilderChangesReachTheHeaderAndUndoFollows) {
     click("undoButton");
     EXPECT_EQ(shell->state().exam().title, "Untitled Exam");
 
-    // Until the question editor is there, adding ends as a cancelled editor.
+    // A cancelled editor adds nothing.
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAction_Cancel"))->click();
+    });
     click("addQuestionButton");
     EXPECT_EQ(shell->state().exam().questions.size(), 2u);
 }
