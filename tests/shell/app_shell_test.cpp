@@ -1,5 +1,7 @@
 #include "app/accounts/local_crypto.h"
 #include "app/builder/builder_view.h"
+#include "app/builder/drag_drop_editor_box.h"
+#include "app/builder/drag_drop_mapping_editor.h"
 #include "app/builder/question_row_delegate.h"
 #include "app/dragdrop/drag_drop_exam_question.h"
 #include "app/exam/exam_surface_view.h"
@@ -8,8 +10,10 @@
 #include "app/model/result_store.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/mobile_exam_shell.h"
+#include "app/text/base64.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
+#include "app/ui/drop_down.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/notice_bar.h"
@@ -19,6 +23,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/picture_bytes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_pictures.h"
 #include "tests/support/themed_test.h"
 
 #include <QAbstractButton>
@@ -603,6 +608,149 @@ TEST_F(AppShellTest, AQuestionAddedInTheEditorJoinsTheExamAndUndoTakesItBack) {
     find<QAbstractButton>("undoButton")->click();
     settle();
     EXPECT_EQ(shell->state().exam().questions.size(), before);
+}
+
+// An author makes a drag-and-drop question from start to end as a user would: a picture
+// from a file, two sources and two targets drawn on it, each source dragged onto its
+// target, the question saved, then the exam saved. The file holds all of it.
+class DragDropAuthoringTest : public AppShellTest {
+protected:
+    static QAbstractButton* buttonWithText(QWidget* parent, const QString& text) {
+        for (auto* button : parent->findChildren<QAbstractButton*>()) {
+            if (button->text() == text) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    // Draws one rectangle on the region editor's picture, in its own coordinates.
+    static void drawRegion(QWidget* area, QRect rect) {
+        QTest::mousePress(area, Qt::LeftButton, {}, rect.topLeft());
+        QTest::mouseMove(area, rect.topLeft() + QPoint(4, 4));
+        QTest::mouseMove(area, rect.bottomRight());
+        QTest::mouseRelease(area, Qt::LeftButton, {}, rect.bottomRight());
+        QCoreApplication::processEvents();
+    }
+
+    // Drags a source box of the mapping editor onto the middle of a target box.
+    static void dragOnto(QWidget* source, QWidget* target) {
+        const QPoint grab(20, source->height() / 2);
+        QTest::mousePress(source, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(source, grab + QPoint(6, 6));
+        const QPoint at = source->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+        QTest::mouseMove(source, at);
+        QTest::mouseRelease(source, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+
+    // Fills the open question editor. Returns early, leaving the dialog open, when a
+    // step fails; the caller then cancels it.
+    void authorQuestion(QWidget* dialog) {
+        dialog->findChild<TextArea*>(QStringLiteral("questionTextField"))
+            ->setText(QStringLiteral("Put each city on the map"));
+        auto* type = dialog->findChild<DropDown*>(QStringLiteral("questionTypeSelector"));
+        ASSERT_NE(type, nullptr);
+        const int index = type->findText(QStringLiteral("Drag & Drop"));
+        ASSERT_GE(index, 0);
+        type->setCurrentIndex(index);
+        emit type->activated(index);
+        QCoreApplication::processEvents();
+
+        auto* box = dialog->findChild<DragDropEditorBox*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        fake.filePicker.pickBytes("map.png", pictureBytes);
+        fake.filePicker.setPath(picturePath);
+        box->findChild<QAbstractButton*>(QStringLiteral("loadDragDropImageButton"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->pictureLoading(); }, 10000));
+        QCoreApplication::processEvents();
+
+        QWidget* modes = box->findChild<QWidget*>(QStringLiteral("regionModeSelector"));
+        QWidget* area = box->pictureArea();
+        ASSERT_GE(area->width(), 300);
+        ASSERT_GE(area->height(), 200);
+        buttonWithText(modes, QStringLiteral("Mark Source"))->click();
+        drawRegion(area, QRect(10, 10, 100, 60));
+        drawRegion(area, QRect(10, 100, 100, 60));
+        buttonWithText(modes, QStringLiteral("Mark Target"))->click();
+        drawRegion(area, QRect(180, 10, 100, 60));
+        drawRegion(area, QRect(180, 100, 100, 60));
+        ASSERT_EQ(box->sources().size(), 2u);
+
+        auto* mapping = dialog->findChild<DragDropMappingEditor*>();
+        ASSERT_NE(mapping, nullptr);
+        for (const auto& [source, target] : {std::pair{"S1", "T2"}, std::pair{"S2", "T1"}}) {
+            QWidget* from = mapping->sourceBox(source);
+            QWidget* to = mapping->targetBox(target);
+            ASSERT_NE(from, nullptr) << source;
+            ASSERT_NE(to, nullptr) << target;
+            dragOnto(from, to);
+        }
+        dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAction_Save Question"))->click();
+    }
+
+    test_support::TempFolder folder;
+    std::string pictureBytes;
+    std::string picturePath;
+};
+
+TEST_F(DragDropAuthoringTest, AQuestionDrawnAndMappedInTheEditorIsSavedWithItsPicture) {
+    const Bytes png = test_support::pngBytes({480, 300});
+    pictureBytes.assign(png.begin(), png.end());
+    picturePath = folder.write("map.png", pictureBytes);
+    const std::string pictureBase64 = base64Encode(png.data(), png.size());
+    start(std::chrono::milliseconds(200));
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    ASSERT_TRUE(showing("builderPage"));
+    const std::size_t before = shell->state().exam().questions.size();
+
+    QTimer::singleShot(0, [this] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        authorQuestion(dialog);
+        if (QApplication::activeModalWidget() == dialog) {
+            ADD_FAILURE() << "the editor did not close with the question";
+            dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAction_Cancel"))->click();
+        }
+    });
+    click("addQuestionButton");
+    ASSERT_EQ(shell->state().exam().questions.size(), before + 1);
+
+    click("saveExamButton");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QAbstractButton>("saveExamButton")->isEnabled(); }, 10000));
+    ASSERT_EQ(fake.fileSaver.savedBytes.size(), 1u);
+    const Json file = Json::parse(fake.fileSaver.savedBytes[0]);
+    const Json& question = file["questions"].back();
+    EXPECT_EQ(question["qtype"], "dragdrop");
+    EXPECT_EQ(question["text"], "Put each city on the map");
+    EXPECT_EQ(question["image_path"], picturePath);
+    EXPECT_EQ(question["image_data"], pictureBase64);
+    EXPECT_EQ(question["choices"], Json::array());
+    EXPECT_EQ(question["mapping"], (Json{{"S1", "T2"}, {"S2", "T1"}}));
+    for (const char* kind : {"sources", "targets"}) {
+        SCOPED_TRACE(kind);
+        const Json& items = question[kind];
+        ASSERT_EQ(items.size(), 2u);
+        const char letter = kind[0] == 's' ? 'S' : 'T';
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]["label"], std::string{letter} + std::to_string(i + 1));
+            EXPECT_EQ(items[i]["parent_image_data"], pictureBase64);
+            // Corners on the picture itself, left above right, top above bottom.
+            const Json& coords = items[i]["coords"];
+            ASSERT_EQ(coords.size(), 4u);
+            EXPECT_LT(coords[0].get<int>(), coords[2].get<int>());
+            EXPECT_LT(coords[1].get<int>(), coords[3].get<int>());
+            EXPECT_GE(coords[0].get<int>(), 0);
+            EXPECT_LE(coords[3].get<int>(), 300);
+        }
+    }
+    // The second source was drawn below the first, the targets to the right of the sources.
+    EXPECT_GT(question["sources"][1]["coords"][1].get<int>(),
+              question["sources"][0]["coords"][3].get<int>());
+    EXPECT_GT(question["targets"][0]["coords"][0].get<int>(),
+              question["sources"][0]["coords"][2].get<int>());
 }
 
 TEST_F(AppShellTest, ExitButtonsEndTheApplication) {
