@@ -419,6 +419,9 @@ Exam sampleExam() {
         const LayersPicture picture = layersPicture();
         const std::string data = pngBase64(picture.image);
         Question q("dragdrop", "Drag each protocol onto the OSI layer it works at.");
+        // Where the author's picture was when the exam was saved, as on the author's
+        // machine; elsewhere the embedded copy stands in for the missing file.
+        q.imagePath = "C:\\Exams\\pictures\\osi-layers.png";
         q.imageData = data;
         for (const Region& r : picture.sources) {
             q.sources.push_back(regionItem(r, data));

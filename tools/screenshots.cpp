@@ -1,9 +1,9 @@
 // Renders the application's screens with sample data into PNG files, for the
-// README. Usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK
-#include "app/import/importer.h"
+// README. Usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK SAMPLE_EXAM
+#include "app/builder/question_row_delegate.h"
 #include "app/exam/exam_surface_view.h"
-#include "app/ui/notice_bar.h"
 #include "app/exam/take_exam_view.h"
+#include "app/import/importer.h"
 #include "app/model/detail_entry.h"
 #include "app/model/result_store.h"
 #include "app/platform/json_file_preferences_store.h"
@@ -12,6 +12,7 @@
 #include "app/shell/app_shell.h"
 #include "app/ui/expandable_row.h"
 #include "app/ui/fonts.h"
+#include "app/ui/notice_bar.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
 #include "tests/support/fake_platform.h"
@@ -21,11 +22,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListView>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace {
@@ -102,6 +109,62 @@ bool save(QWidget& window, const QString& folder, const QString& name, QSize siz
     const bool ok = window.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
+}
+
+// The window with the open dialog on top, where the user sees it.
+bool saveWithDialog(QWidget& window, QWidget& dialog, const QString& folder, const QString& name,
+                    QSize size) {
+    QPixmap picture = window.grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(window.mapFromGlobal(dialog.mapToGlobal(QPoint(0, 0))), dialog.grab());
+    }
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+    const bool ok = picture.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// Opens the question editor on one row of the Builder's list, lets `shoot` take its
+// pictures, and cancels it.
+void withQuestionEditor(QWidget& shell, int row, const std::function<void(QWidget&)>& shoot) {
+    auto* list = child<QListView>(shell, "questionList");
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    settle();
+    const QRect rowRect = list->visualRect(index);
+    // The editor opens once the click has been handled; it is looked for until then.
+    auto* poll = new QTimer(&shell);
+    int tries = 0;
+    QObject::connect(poll, &QTimer::timeout, [poll, &tries, &shoot] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr) {
+            if (++tries == 100) {
+                std::fprintf(stderr, "screenshots: the question editor did not open\n");
+                std::exit(1);
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        settle(600);
+        shoot(*dialog);
+        child<QAbstractButton>(*dialog, "dialogAction_Cancel")->click();
+    });
+    poll->start(20);
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QuestionRowDelegate::buttonRect(rowRect, QuestionRowDelegate::Button::Edit).center());
+    settle();
+}
+
+// Scrolls the editor's body so that `name` starts at its top.
+void scrollEditorTo(QWidget& dialog, const char* name) {
+    auto* scroll = child<QScrollArea>(dialog, "questionEditorScroll");
+    QWidget* target = child<QWidget>(dialog, name);
+    scroll->verticalScrollBar()->setValue(target->mapTo(scroll->widget(), QPoint(0, 0)).y());
+    settle(300);
 }
 
 } // namespace
@@ -201,6 +264,20 @@ int main(int argc, char** argv) {
         exam->findPart<QPushButton>("examTopExitButton")->click();
         settle(300);
         ok &= save(shell, out, QStringLiteral("builder"), size);
+
+        // The question editor: a question whose choices are pictures, and a
+        // drag-and-drop question with its regions and their mapping.
+        withQuestionEditor(shell, 1, [&](QWidget& dialog) {
+            ok &= saveWithDialog(shell, dialog, out, QStringLiteral("question-editor"), size);
+        });
+        withQuestionEditor(shell, 5, [&](QWidget& dialog) {
+            scrollEditorTo(dialog, "dragDropSection");
+            ok &=
+                saveWithDialog(shell, dialog, out, QStringLiteral("question-editor-regions"), size);
+            scrollEditorTo(dialog, "dragDropMappingEditor");
+            ok &=
+                saveWithDialog(shell, dialog, out, QStringLiteral("question-editor-mapping"), size);
+        });
     }
     return ok ? 0 : 1;
 }
