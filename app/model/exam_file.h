@@ -16,7 +16,8 @@ std::string examFileName(std::string_view title);
 // first (in memory too), then the document as two-space JSON, UTF-8 without BOM.
 std::string examFileBytes(Exam& exam);
 
-// The exam as it is, as a two-space JSON document; picture paths stay paths.
+// The exam as a two-space JSON document. A picture known only by its path is read
+// into the text, but the exam itself is left as it is.
 std::string examDocumentText(const Exam& exam);
 
 // Reads a JSON exam document. Throws JsonParseError or FormatError.

@@ -36,26 +36,30 @@ ExamSaveOutcome saveExamFile(Exam exam, FileSaver& saver) {
     outcome.fileName = examFileName(exam.title);
 
     // The pictures that embedding will fill, remembered by where they sit.
-    std::vector<std::pair<const std::string*, const std::string*>> filled;
+    std::vector<std::pair<std::string*, const std::string*>> filled;
     forEachPicture(exam, [&filled](std::string& data, std::string& path) {
         if (wantsPicture(data, path)) {
             filled.emplace_back(&data, &path);
         }
     });
     embedImagesIntoExam(exam);
-    for (const auto& [data, path] : filled) {
-        if (!data->empty()) {
-            outcome.pictures.try_emplace(*path, *data);
+
+    {
+        const std::string bytes = examDocumentText(exam);
+        try {
+            outcome.file = saver.save(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                outcome.fileName, kExamMimeType);
+        } catch (const std::exception& error) {
+            outcome.file = {false, error.what()};
         }
     }
-
-    const std::string bytes = examDocumentText(exam);
-    try {
-        outcome.file =
-            saver.save(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                       outcome.fileName, kExamMimeType);
-    } catch (const std::exception& error) {
-        outcome.file = {false, error.what()};
+    // Only now, with the document gone, do the pictures move out of this copy of the
+    // exam, so that the file's text and a second copy of every picture never meet.
+    for (const auto& [data, path] : filled) {
+        if (!data->empty()) {
+            outcome.pictures.try_emplace(*path, std::move(*data));
+        }
     }
     return outcome;
 }

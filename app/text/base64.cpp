@@ -4,16 +4,53 @@
 
 #include <sodium.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace orvanta {
 
-std::string base64Encode(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
-        return {};
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters for every 12 bits, so that three bytes take two lookups.
+struct PairTable {
+    char pairs[4096][2];
+};
+
+constexpr PairTable makePairTable() {
+    PairTable table{};
+    for (int i = 0; i < 4096; ++i) {
+        table.pairs[i][0] = kAlphabet[i >> 6];
+        table.pairs[i][1] = kAlphabet[i & 63];
     }
-    const std::size_t length = sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL);
-    std::string out(length, '\0');
-    sodium_bin2base64(out.data(), length, data, size, sodium_base64_VARIANT_ORIGINAL);
-    out.pop_back(); // the terminating zero
+    return table;
+}
+
+constexpr PairTable kPairs = makePairTable();
+
+} // namespace
+
+// Pictures run to hundreds of megabytes, so this is table-driven rather than
+// constant-time: what passes through it is pictures and text already encrypted.
+std::string base64Encode(const std::uint8_t* data, std::size_t size) {
+    std::string out((size + 2) / 3 * 4, '\0');
+    char* o = out.data();
+    std::size_t i = 0;
+    for (; i + 3 <= size; i += 3, o += 4) {
+        const std::uint32_t v =
+            (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+        std::memcpy(o, kPairs.pairs[v >> 12], 2);
+        std::memcpy(o + 2, kPairs.pairs[v & 0xFFF], 2);
+    }
+    if (const std::size_t rest = size - i; rest > 0) {
+        const std::uint32_t v =
+            (std::uint32_t{data[i]} << 16) | (rest == 2 ? std::uint32_t{data[i + 1]} << 8 : 0);
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        o[3] = '=';
+    }
     return out;
 }
 

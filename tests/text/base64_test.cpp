@@ -1,0 +1,49 @@
+#include "app/text/base64.h"
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <random>
+#include <string>
+
+namespace orvanta {
+namespace {
+
+TEST(Base64Test, EncodesTheStandardVectors) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xFF\xFE\xFD", "//79"},
+        {std::string("\0\0", 2), "AAA="},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(base64Encode(bytes), text) << text;
+    }
+}
+
+// Every length and tail, every byte value: the same text as libsodium's encoder,
+// and back to the same bytes.
+TEST(Base64Test, AgreesWithLibsodiumAndDecodesBack) {
+    std::mt19937 random(11);
+    for (std::size_t size = 0; size <= 300; ++size) {
+        Bytes bytes(size);
+        for (std::uint8_t& b : bytes) {
+            b = static_cast<std::uint8_t>(random());
+        }
+        std::string expected(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL), '\0');
+        sodium_bin2base64(expected.data(), expected.size(), bytes.data(), size,
+                          sodium_base64_VARIANT_ORIGINAL);
+        expected.pop_back();
+        const std::string text = base64Encode(bytes.data(), bytes.size());
+        ASSERT_EQ(text, expected) << size;
+        ASSERT_EQ(base64Decode(text), bytes) << size;
+    }
+}
+
+} // namespace
+} // namespace orvanta
