@@ -9,23 +9,6 @@
 namespace orvanta {
 namespace {
 
-TEST(Base64Test, EncodesTheStandardVectors) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {"f", "Zg=="},
-        {"fo", "Zm8="},
-        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"},
-        {"\xFF\xFE\xFD", "//79"},
-        {std::string("\0\0", 2), "AAA="},
-    };
-    for (const auto& [bytes, text] : cases) {
-        EXPECT_EQ(base64Encode(bytes), text) << text;
-    }
-}
-
 // Every length and tail, every byte value: the same text as libsodium's encoder,
 // and back to the same bytes.
 TEST(Base64Test, AgreesWithLibsodiumAndDecodesBack) {
