@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds the Win32 host with mingw-w64,
+# Cross-builds the Win32 host and the Windows Hello verifier with mingw-w64,
 # against a test engine in place of Qt, into build-mingw/, and runs their test
 # programs under Wine on a virtual X screen through ctest. Skipped when
 # mingw-w64, Wine or Xvfb is missing.
