@@ -32,13 +32,13 @@ export WINEDEBUG=-all
 # No prompts for Wine's Mono and Gecko: the tests need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# Creates the prefix when it is missing and starts Wine's services when they
+# are not running, with their output going nowhere: they outlive this program
+# and would otherwise hold its output open. Nor may they hold the lock.
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
-  if [ ! -f "$prefix/system.reg" ]; then
-    # Wine's services outlive wineboot; they must not hold the lock.
-    timeout 300 wine wineboot -i >/dev/null 2>&1 9>&-
-  fi
+  timeout 300 wine wineboot >/dev/null 2>&1 9>&-
 ) 9>"$prefix.lock"
 
 for ((i = 0; i < ${#reg_adds[@]}; i += 3)); do
