@@ -9,6 +9,7 @@
 #include "host/win32/window_metrics.h"
 #include "tests/host/win32/checks.h"
 #include "tests/host/win32/test_engine.h"
+#include "tests/host/win32/window_geometry.h"
 
 // <windows.h> goes first: the other Windows headers build on it.
 // clang-format off
@@ -54,22 +55,9 @@ template <typename Condition> bool pumpUntil(Condition done) {
     return done();
 }
 
-std::string describe(const RECT& rect) {
-    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " +
-           std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top);
-}
-
-RECT windowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
-RECT clientRect(HWND window) {
-    RECT rect{};
-    GetClientRect(window, &rect);
-    return rect;
-}
+using checks::clientRect;
+using checks::describe;
+using checks::windowRect;
 
 void dpiArithmetic(const std::vector<std::string>&) {
     struct Case {
