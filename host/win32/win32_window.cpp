@@ -84,6 +84,8 @@ bool Win32Window::create(const std::wstring& title, const Point& origin, const S
                                 scaleToDpi(size.width, dpi), scaleToDpi(size.height, dpi), nullptr,
                                 nullptr, GetModuleHandleW(nullptr), this);
     if (window == nullptr) {
+        // Creation may have failed after the first message named the handle.
+        window_ = nullptr;
         return false;
     }
     applyTitleBarTheme(window);
