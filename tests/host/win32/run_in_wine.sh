@@ -2,7 +2,8 @@
 # Runs one Windows test program under Wine, in the Wine prefix given with
 # --prefix (created on first use), after making the registry settings it needs:
 #   run_in_wine.sh --prefix DIR [--reg KEY NAME DWORD]... [--unreg KEY NAME]... -- PROGRAM [ARG]...
-# Needs an X display (DISPLAY); every Wine run is bounded by a timeout.
+# Needs an X display (DISPLAY) large enough for the windows under test; every
+# Wine run is bounded by a timeout.
 set -euo pipefail
 
 prefix=
