@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #if defined(_WIN32)
+#include "plugins/native_window.h"
 #include "plugins/window_manager/win32_window_manager.h"
 #endif
 
@@ -82,11 +83,8 @@ void orvantaRegisterWindowManagerPlugin(orvanta::PluginRegistrar* registrar) {
 #if defined(_WIN32)
     // The view may be embedded in the host's native window: the requests go
     // to whatever top-level window holds it.
-    QPointer<QWidget> view = registrar->hostWindow();
-    registrar->publish<orvanta::WindowManager>(
-        std::make_shared<orvanta::Win32WindowManager>([view]() -> HWND {
-            return view ? GetAncestor(reinterpret_cast<HWND>(view->winId()), GA_ROOT) : nullptr;
-        }));
+    registrar->publish<orvanta::WindowManager>(std::make_shared<orvanta::Win32WindowManager>(
+        orvanta::topLevelWindowOf(registrar->hostWindow())));
 #else
     registrar->publish<orvanta::WindowManager>(
         std::make_shared<orvanta::QtWindowManager>(registrar->hostWindow()));

@@ -1,8 +1,14 @@
 #pragma once
 
 // A small check harness for the Windows test programs: GoogleTest is not built
-// for mingw-w64 in Debian. Each program runs the groups named on its command
-// line and exits non-zero when a check failed.
+// for mingw-w64 in Debian. Each program runs the group named on its command
+// line, on a thread initialised for COM as the program's is, and exits
+// non-zero when a check failed.
+// clang-format off
+#include <windows.h>
+#include <objbase.h>
+// clang-format on
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -41,7 +47,9 @@ inline int runGroup(int argc, char** argv, const std::map<std::string, Group>& g
         std::fprintf(stderr, "\n");
         return 2;
     }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     groups.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));
+    CoUninitialize();
     if (failures() == 0) {
         std::printf("%s: passed\n", argv[1]);
     }

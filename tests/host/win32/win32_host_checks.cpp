@@ -11,12 +11,6 @@
 #include "tests/host/win32/test_engine.h"
 #include "tests/host/win32/window_geometry.h"
 
-// <windows.h> goes first: the other Windows headers build on it.
-// clang-format off
-#include <windows.h>
-#include <objbase.h>
-// clang-format on
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -420,18 +414,15 @@ void resources(const std::vector<std::string>&) {
 } // namespace orvanta
 
 int main(int argc, char** argv) {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const int result = orvanta::checks::runGroup(argc, argv,
-                                                 {
-                                                     {"dpi-arithmetic", orvanta::dpiArithmetic},
-                                                     {"window-at-dpi", orvanta::windowAtDpi},
-                                                     {"arguments", orvanta::arguments},
-                                                     {"program", orvanta::program},
-                                                     {"theme", orvanta::theme},
-                                                     {"host-window", orvanta::hostWindow},
-                                                     {"engine-failure", orvanta::engineFailure},
-                                                     {"resources", orvanta::resources},
-                                                 });
-    CoUninitialize();
-    return result;
+    return orvanta::checks::runGroup(argc, argv,
+                                     {
+                                         {"dpi-arithmetic", orvanta::dpiArithmetic},
+                                         {"window-at-dpi", orvanta::windowAtDpi},
+                                         {"arguments", orvanta::arguments},
+                                         {"program", orvanta::program},
+                                         {"theme", orvanta::theme},
+                                         {"host-window", orvanta::hostWindow},
+                                         {"engine-failure", orvanta::engineFailure},
+                                         {"resources", orvanta::resources},
+                                     });
 }

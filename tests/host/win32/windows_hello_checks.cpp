@@ -5,8 +5,6 @@
 #include "plugins/biometric/windows_hello_verifier.h"
 #include "tests/host/win32/checks.h"
 
-#include <objbase.h>
-
 namespace orvanta {
 namespace {
 
@@ -210,13 +208,10 @@ void standIn(const std::vector<std::string>&) {
 } // namespace orvanta
 
 int main(int argc, char** argv) {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const int result = orvanta::checks::runGroup(argc, argv,
-                                                 {
-                                                     {"outcomes", orvanta::outcomes},
-                                                     {"not-available", orvanta::notAvailable},
-                                                     {"stand-in", orvanta::standIn},
-                                                 });
-    CoUninitialize();
-    return result;
+    return orvanta::checks::runGroup(argc, argv,
+                                     {
+                                         {"outcomes", orvanta::outcomes},
+                                         {"not-available", orvanta::notAvailable},
+                                         {"stand-in", orvanta::standIn},
+                                     });
 }
