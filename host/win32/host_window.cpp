@@ -7,6 +7,7 @@ namespace orvanta::win32 {
 HostWindow::HostWindow(EngineProject project) : project_(std::move(project)) {}
 
 HostWindow::~HostWindow() {
+    // The engine's view goes while the window that holds it is still there.
     controller_.reset();
 }
 
