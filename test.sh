@@ -10,6 +10,9 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_ASSERTI
 cmake --build "$build_dir" --parallel
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
 
+# The Win32 host and Windows Hello, cross-built with mingw-w64 and tested under Wine.
+./scripts/windows-cross-check.sh
+
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a short run of every fuzz target.
 ./scripts/sanitizer-check.sh

@@ -51,9 +51,9 @@ public:
 };
 
 // The engine over Qt Widgets. `hostWindow` is the top-level window the plug-ins
-// act on. The application's entry runs on the next turn of the event loop, so
-// that plug-ins registered right after this call are there when it starts.
-// Gives a controller without engine or view when the application library
+// act on; without one (a native host window on Windows) they act on the view. The application's
+// entry runs on the next turn of the event loop, so that plug-ins registered right after this call
+// are there when it starts. Gives a controller without engine or view when the application library
 // cannot be loaded or lacks its entry.
 std::unique_ptr<ViewController> createViewController(const EngineProject& project,
                                                      QWidget* hostWindow, int width, int height);

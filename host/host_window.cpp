@@ -1,10 +1,6 @@
 #include "host/host_window.h"
 
-#include "app/platform/plugin_registrar.h"
-#include "plugins/biometric/biometric_plugin.h"
-#include "plugins/file_save/file_save_plugin.h"
-#include "plugins/screen_info/screen_info_plugin.h"
-#include "plugins/window_manager/window_manager_plugin.h"
+#include "host/plugin_registration.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -32,10 +28,7 @@ bool HostWindow::onCreate() {
         return false;
     }
     Engine& engine = *controller_->engine();
-    orvantaRegisterFileSavePlugin(&engine.registrarForPlugin("FileSavePlugin"));
-    orvantaRegisterBiometricPlugin(&engine.registrarForPlugin("BiometricPlugin"));
-    orvantaRegisterScreenInfoPlugin(&engine.registrarForPlugin("ScreenInfoPlugin"));
-    orvantaRegisterWindowManagerPlugin(&engine.registrarForPlugin("WindowManagerPlugin"));
+    registerNativePlugins(engine);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

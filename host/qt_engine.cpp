@@ -1,6 +1,7 @@
 #include "app/platform/engine_binding.h"
 #include "app/platform/plugin_registrar.h"
 #include "host/engine.h"
+#include "host/facility_map.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -13,36 +14,18 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <map>
-
 namespace orvanta {
-
-EngineProject EngineProject::forDataFolder(const std::filesystem::path& dataFolder) {
-    EngineProject project;
-    project.assetsPath = dataFolder / "app_assets";
-    project.appLibraryPath = dataFolder / "app.so";
-    return project;
-}
 
 namespace {
 
-class FacilityRegistry final : public PluginRegistrar {
+class FacilityRegistry final : public FacilityMap {
 public:
     explicit FacilityRegistry(QWidget* hostWindow) : hostWindow_(hostWindow) {}
 
     QWidget* hostWindow() const override { return hostWindow_; }
 
-    void publishFacility(std::string_view name, std::shared_ptr<void> facility) override {
-        facilities_[std::string(name)] = std::move(facility);
-    }
-    std::shared_ptr<void> findFacility(std::string_view name) const override {
-        const auto found = facilities_.find(name);
-        return found == facilities_.end() ? nullptr : found->second;
-    }
-
 private:
     QPointer<QWidget> hostWindow_;
-    std::map<std::string, std::shared_ptr<void>, std::less<>> facilities_;
 };
 
 class QtEngine final : public Engine, public EngineBinding {
@@ -176,7 +159,7 @@ std::unique_ptr<ViewController> createViewController(const EngineProject& projec
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("engineView"));
     view->resize(width, height);
-    auto engine = std::make_unique<QtEngine>(project, hostWindow, entry, view);
+    auto engine = std::make_unique<QtEngine>(project, hostWindow ? hostWindow : view, entry, view);
     engine->startApplication();
     return std::make_unique<QtViewController>(std::move(library), std::move(engine), view);
 }

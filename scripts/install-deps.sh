@@ -18,6 +18,9 @@ packages=(
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev python3
+  # the Windows host's tests: a mingw-w64 cross compiler and Wine to run them
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  wine wine64
 )
 
 missing=()

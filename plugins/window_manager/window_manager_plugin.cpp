@@ -7,8 +7,15 @@
 #include <QScreen>
 #include <QWidget>
 
+#if defined(_WIN32)
+#include "plugins/native_window.h"
+#include "plugins/window_manager/win32_window_manager.h"
+#endif
+
 namespace orvanta {
 namespace {
+
+#if !defined(_WIN32)
 
 // Every request is carried out at once on the UI thread; a window that is
 // already gone makes each request a no-op.
@@ -67,10 +74,19 @@ private:
     QRect normalGeometry_;
 };
 
+#endif
+
 } // namespace
 } // namespace orvanta
 
 void orvantaRegisterWindowManagerPlugin(orvanta::PluginRegistrar* registrar) {
+#if defined(_WIN32)
+    // The view may be embedded in the host's native window: the requests go
+    // to whatever top-level window holds it.
+    registrar->publish<orvanta::WindowManager>(std::make_shared<orvanta::Win32WindowManager>(
+        orvanta::topLevelWindowOf(registrar->hostWindow())));
+#else
     registrar->publish<orvanta::WindowManager>(
         std::make_shared<orvanta::QtWindowManager>(registrar->hostWindow()));
+#endif
 }
