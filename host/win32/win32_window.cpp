@@ -1,8 +1,8 @@
 #include "host/win32/win32_window.h"
 
-#include "host/win32/system_function.h"
 #include "host/win32/title_bar_theme.h"
 #include "host/win32/window_metrics.h"
+#include "plugins/system_function.h"
 
 namespace orvanta::win32 {
 

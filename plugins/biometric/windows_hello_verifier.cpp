@@ -1,7 +1,7 @@
 #include "plugins/biometric/windows_hello_verifier.h"
 
-#include "host/win32/system_function.h"
 #include "plugins/biometric/windows_runtime_abi.h"
+#include "plugins/system_function.h"
 
 #include <cstdio>
 #include <memory>

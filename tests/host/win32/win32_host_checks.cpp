@@ -4,9 +4,9 @@
 // registry (DPI, theme) before running a group.
 #include "host/win32/command_line.h"
 #include "host/win32/host_window.h"
-#include "host/win32/system_function.h"
 #include "host/win32/title_bar_theme.h"
 #include "host/win32/window_metrics.h"
+#include "plugins/system_function.h"
 #include "tests/host/win32/checks.h"
 #include "tests/host/win32/test_engine.h"
 #include "tests/host/win32/window_geometry.h"

@@ -1,8 +1,8 @@
 // The Windows Hello verifier: how its answers map to the sign-in screen's, and
 // that a system without the verifier class (Wine) answers "not available"
 // instead of failing or hanging.
-#include "host/win32/system_function.h"
 #include "plugins/biometric/windows_hello_verifier.h"
+#include "plugins/system_function.h"
 #include "tests/host/win32/checks.h"
 
 namespace orvanta {
