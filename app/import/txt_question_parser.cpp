@@ -72,31 +72,35 @@ public:
         if (line.empty()) {
             return;
         }
+        // Each pattern is anchored at the first character, which must be one
+        // letter; lines that begin otherwise are text without a match attempt.
+        const char first = line.front();
+        const bool upper = first >= 'A' && first <= 'Z';
         RegexMatch m(line, {0, 0});
-        if (questionLinePattern().find(line, 0, &m)) {
+        if ((first == 'Q' || first == 'q') && questionLinePattern().find(line, 0, &m)) {
             finish(offset);
             current_.emplace("single", text::trim(m.group(3)));
             if (m.matched(2)) {
                 current_->qnum = parseDigits(m.group(2));
             }
             if (blocks_ != nullptr) {
-                blocks_->push_back(TxtBlock{offset, offset, true, false, false, std::nullopt});
+                blocks_->push_back(TxtBlock{offset, offset, true, false, false, nullptr});
             }
             return;
         }
         if (!current_) {
             // Lines before the first question line: one block, kept for the report.
             if (blocks_ != nullptr && blocks_->empty()) {
-                blocks_->push_back(TxtBlock{offset, offset, false, false, false, std::nullopt});
+                blocks_->push_back(TxtBlock{offset, offset, false, false, false, nullptr});
             }
             return;
         }
-        if (choiceLinePattern().find(line, 0, &m)) {
+        if (upper && choiceLinePattern().find(line, 0, &m)) {
             current_->choices.push_back(
                 Choice{std::string(m.group(1)), text::trim(m.group(2)), "", ""});
-        } else if (answerLinePattern().find(line, 0, &m)) {
+        } else if ((first == 'A' || first == 'a') && answerLinePattern().find(line, 0, &m)) {
             setAnswer(m.group(2));
-        } else if (explanationLinePattern().find(line, 0, &m)) {
+        } else if ((first == 'E' || first == 'e') && explanationLinePattern().find(line, 0, &m)) {
             current_->explanation = text::trim(m.group(2));
         } else {
             appendToText(line);
@@ -105,9 +109,13 @@ public:
 
     std::vector<Question> takeResult(std::size_t textEnd) {
         finish(textEnd);
-        std::stable_sort(
-            accepted_.begin(), accepted_.end(),
-            [](const Question& a, const Question& b) { return sortKey(a) < sortKey(b); });
+        const auto byNumber = [](const Question& a, const Question& b) {
+            return sortKey(a) < sortKey(b);
+        };
+        // Most banks come in order; a question is large to move.
+        if (!std::is_sorted(accepted_.begin(), accepted_.end(), byNumber)) {
+            std::stable_sort(accepted_.begin(), accepted_.end(), byNumber);
+        }
         return std::move(accepted_);
     }
 
@@ -150,7 +158,7 @@ private:
             if (blocks_ != nullptr) {
                 blocks_->back().accepted = valid;
                 if (!valid) {
-                    blocks_->back().question = std::move(current_);
+                    blocks_->back().question = std::make_unique<Question>(std::move(*current_));
                 }
             }
             if (valid) {

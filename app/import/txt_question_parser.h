@@ -3,6 +3,7 @@
 #include "app/model/question.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,9 @@ struct TxtBlock {
     bool startsWithQuestionLine = false;
     bool accepted = false;
     bool hasAnswerLine = false;
-    // What the lines made of the question; kept only for a block that was dropped.
-    std::optional<Question> question;
+    // What the lines made of the question; kept only for a block that was
+    // dropped. Held apart, as a bank has many blocks and few are dropped.
+    std::unique_ptr<Question> question;
 };
 
 struct TxtParse {

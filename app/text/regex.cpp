@@ -3,7 +3,10 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace orvanta::text {
 
@@ -111,8 +114,50 @@ std::string translate(std::string_view p) {
     return out;
 }
 
+// Match data is needed for every call, and most calls look at one short line:
+// allocating it each time costs more than the match. Each thread keeps what its
+// calls gave back, by size, for the next call that needs that size.
+class MatchDataPool {
+public:
+    MatchDataPool() = default;
+    MatchDataPool(const MatchDataPool&) = delete;
+    MatchDataPool& operator=(const MatchDataPool&) = delete;
+    ~MatchDataPool() {
+        for (auto& sized : free_) {
+            for (pcre2_match_data* d : sized) {
+                pcre2_match_data_free(d);
+            }
+        }
+    }
+
+    pcre2_match_data* take(std::uint32_t pairs) {
+        if (pairs < free_.size() && !free_[pairs].empty()) {
+            pcre2_match_data* d = free_[pairs].back();
+            free_[pairs].pop_back();
+            return d;
+        }
+        return pcre2_match_data_create(pairs, nullptr);
+    }
+
+    void giveBack(pcre2_match_data* d) {
+        const std::uint32_t pairs = pcre2_get_ovector_count(d);
+        if (pairs >= free_.size()) {
+            free_.resize(pairs + 1);
+        }
+        free_[pairs].push_back(d);
+    }
+
+private:
+    std::vector<std::vector<pcre2_match_data*>> free_;
+};
+
+MatchDataPool& matchDataPool() {
+    thread_local MatchDataPool pool;
+    return pool;
+}
+
 struct MatchDataDeleter {
-    void operator()(pcre2_match_data* d) const { pcre2_match_data_free(d); }
+    void operator()(pcre2_match_data* d) const { matchDataPool().giveBack(d); }
 };
 
 struct JitStack {
@@ -145,6 +190,7 @@ struct Regex::Impl {
     std::string translated;
     pcre2_code* code = nullptr;
     pcre2_match_context* context = nullptr;
+    std::uint32_t groups = 0; // capturing groups of the pattern
 
     ~Impl() {
         pcre2_match_context_free(context);
@@ -163,8 +209,6 @@ struct Regex::Impl {
     RegexMatch toMatch(std::string_view subject, pcre2_match_data* data) const {
         const std::uint32_t pairs = pcre2_get_ovector_count(data);
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
-        std::uint32_t groups = 0;
-        pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
         const std::uint32_t used = std::min(pairs, groups + 1);
         std::vector<std::size_t> offsets(ov, ov + 2 * used);
         return RegexMatch(subject, std::move(offsets));
@@ -172,7 +216,7 @@ struct Regex::Impl {
 
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> newMatchData() const {
         return std::unique_ptr<pcre2_match_data, MatchDataDeleter>(
-            pcre2_match_data_create_from_pattern(code, nullptr));
+            matchDataPool().take(groups + 1));
     }
 
     // Calls `visit` for every non-overlapping match, ECMAScript style: after an
@@ -238,6 +282,7 @@ Regex::Regex(std::string_view pattern, RegexFlag flags) : impl_(std::make_unique
                                     "/: " + reinterpret_cast<const char*>(message));
     }
     pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE);
+    pcre2_pattern_info(impl_->code, PCRE2_INFO_CAPTURECOUNT, &impl_->groups);
     impl_->context = pcre2_match_context_create(nullptr);
     pcre2_jit_stack_assign(impl_->context, jitStackCallback, nullptr);
 }
@@ -282,6 +327,14 @@ std::vector<RegexMatch> Regex::findAll(std::string_view subject) const {
         return true;
     });
     return matches;
+}
+
+void Regex::forEachMatch(std::string_view subject,
+                         const std::function<void(const RegexMatch&)>& visit) const {
+    impl_->forEach(subject, [&](const RegexMatch& m) {
+        visit(m);
+        return true;
+    });
 }
 
 void appendReplacement(std::string& out, std::string_view replacement, const RegexMatch& m) {

@@ -64,6 +64,9 @@ public:
     // True when the pattern matches the whole subject.
     bool matchesWhole(std::string_view subject) const;
     std::vector<RegexMatch> findAll(std::string_view subject) const;
+    // The matches findAll finds, handed to `visit` one by one instead of kept.
+    void forEachMatch(std::string_view subject,
+                      const std::function<void(const RegexMatch&)>& visit) const;
     // First match at or after `from`, if any.
     bool find(std::string_view subject, std::size_t from, RegexMatch* out) const;
 
