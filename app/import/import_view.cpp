@@ -173,23 +173,9 @@ QWidget* ImportView::reportCard(const ImportReport& report, const QString& fileN
     summary->setObjectName(QStringLiteral("importReportSummary"));
     column->addWidget(summary);
 
-    if (!report.skipped.empty()) {
-        column->addSpacing(8);
-        auto* skipped = new ExpandableRow(inputs_.theme, body);
-        skipped->setObjectName(QStringLiteral("importSkippedRow"));
-        skipped->setTitle(QStringLiteral("Skipped blocks"));
-        const int count = static_cast<int>(report.skipped.size());
-        skipped->setSubtitle(count == 1
-                                 ? QStringLiteral("1 block did not become a question")
-                                 : QStringLiteral("%1 blocks did not become questions").arg(count));
-        // The list is made when the row opens, from a copy the row keeps.
-        auto blocks = std::make_shared<const std::vector<SkippedBlock>>(report.skipped);
-        skipped->setBodyFactory([blocks] { return skippedBlockList(*blocks); });
-        column->addWidget(skipped);
-    }
-
+    // The repair comes before the list, so that it shows without scrolling.
     if (const std::size_t repairable = report.repairableCount(); repairable > 0) {
-        column->addSpacing(16);
+        column->addSpacing(14);
         auto* repair = new FilledButton(
             QStringLiteral("Repair and import %1 more").arg(static_cast<qulonglong>(repairable)),
             body);
@@ -201,6 +187,21 @@ QWidget* ImportView::reportCard(const ImportReport& report, const QString& fileN
             }
         });
         column->addWidget(repair, 0, Qt::AlignLeft);
+    }
+
+    if (!report.skipped.empty()) {
+        column->addSpacing(12);
+        auto* skipped = new ExpandableRow(inputs_.theme, body);
+        skipped->setObjectName(QStringLiteral("importSkippedRow"));
+        skipped->setTitle(QStringLiteral("Skipped blocks"));
+        const int count = static_cast<int>(report.skipped.size());
+        skipped->setSubtitle(count == 1
+                                 ? QStringLiteral("1 block did not become a question")
+                                 : QStringLiteral("%1 blocks did not become questions").arg(count));
+        // The list is made when the row opens, from a copy the row keeps.
+        auto blocks = std::make_shared<const std::vector<SkippedBlock>>(report.skipped);
+        skipped->setBodyFactory([blocks] { return skippedBlockList(*blocks); });
+        column->addWidget(skipped);
     }
 
     auto* card = new AppCard(body, QMargins(24, 24, 24, 24));
