@@ -14,6 +14,9 @@
 #include <benchmark/benchmark.h>
 #include <pcre2.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace {
@@ -73,43 +76,75 @@ void BM_TextBank(benchmark::State& state) {
     runText(state, text, "txt");
 }
 
-// As the import flow reads a picked .txt file: the questions and the report.
-void BM_TextBankWithReport(benchmark::State& state) {
-    const std::string text = questionDump(static_cast<int>(state.range(0)));
-    runRoute(state, text,
-             [](const std::string& t) { return orvanta::readTextBank(t).questions.size(); });
-}
+// Every question header of a bank found with PCRE2's JIT directly: UTF checked
+// once, then one match call per header. Gives the number of headers.
+class Pcre2JitScan {
+public:
+    Pcre2JitScan() {
+        int error = 0;
+        PCRE2_SIZE errorOffset = 0;
+        const auto* pattern = reinterpret_cast<PCRE2_SPTR>(R"(^QUESTION\s+NO:\s*(\d+))");
+        code_ = pcre2_compile(pattern, PCRE2_ZERO_TERMINATED,
+                              PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_CASELESS, &error,
+                              &errorOffset, nullptr);
+        pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+        data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
+    }
+    Pcre2JitScan(const Pcre2JitScan&) = delete;
+    Pcre2JitScan& operator=(const Pcre2JitScan&) = delete;
+    ~Pcre2JitScan() {
+        pcre2_match_data_free(data_);
+        pcre2_code_free(code_);
+    }
 
-// Every question header of the bank found with PCRE2's JIT directly: UTF
-// checked once, then one match call per header.
-void BM_Pcre2JitScan(benchmark::State& state) {
-    const std::string text = questionDump(static_cast<int>(state.range(0)));
-    int error = 0;
-    PCRE2_SIZE errorOffset = 0;
-    const auto* pattern = reinterpret_cast<PCRE2_SPTR>(R"(^QUESTION\s+NO:\s*(\d+))");
-    pcre2_code* code = pcre2_compile(pattern, PCRE2_ZERO_TERMINATED,
-                                     PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_CASELESS,
-                                     &error, &errorOffset, nullptr);
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
-    const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-    std::size_t found = 0;
-    for (auto _ : state) {
-        found = 0;
+    std::size_t operator()(const std::string& text) const {
+        const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+        std::size_t found = 0;
         PCRE2_SIZE from = 0;
         std::uint32_t options = 0;
-        while (pcre2_match(code, subject, text.size(), from, options, data, nullptr) >= 0) {
+        while (pcre2_match(code_, subject, text.size(), from, options, data_, nullptr) >= 0) {
             ++found;
-            from = pcre2_get_ovector_pointer(data)[1];
+            from = pcre2_get_ovector_pointer(data_)[1];
             options = PCRE2_NO_UTF_CHECK;
         }
-        benchmark::DoNotOptimize(found);
+        return found;
     }
-    pcre2_match_data_free(data);
-    pcre2_code_free(code);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.counters["headers"] = static_cast<double>(found);
-    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+
+private:
+    pcre2_code* code_ = nullptr;
+    pcre2_match_data* data_ = nullptr;
+};
+
+double secondsOf(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// As the import flow reads a picked .txt file: the questions and the report.
+// "x_scan" is how many times longer it takes than the plain PCRE2-JIT scan of
+// the same bank, the best of a few, measured beside it.
+void BM_TextBankWithReport(benchmark::State& state) {
+    const std::string text = questionDump(static_cast<int>(state.range(0)));
+    double route = 0;
+    runRoute(state, text, [&route](const std::string& t) {
+        std::size_t questions = 0;
+        route += secondsOf([&] { questions = orvanta::readTextBank(t).questions.size(); });
+        return questions;
+    });
+    const Pcre2JitScan scan;
+    double fastestScan = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        fastestScan =
+            std::min(fastestScan, secondsOf([&] { benchmark::DoNotOptimize(scan(text)); }));
+    }
+    state.counters["x_scan"] = route / static_cast<double>(state.iterations()) / fastestScan;
+}
+
+void BM_Pcre2JitScan(benchmark::State& state) {
+    const std::string text = questionDump(static_cast<int>(state.range(0)));
+    const Pcre2JitScan scan;
+    runRoute(state, text, [&scan](const std::string& t) { return scan(t); });
 }
 
 void BM_HostileTextWithReport(benchmark::State& state) {
