@@ -193,10 +193,13 @@ BENCHMARK(BM_TextBank)
     ->Arg(100'000)
     ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
+// The first runs of a large bank are dominated by the first touch of fresh
+// memory; the warm-up leaves them out, so that the sizes compare the work.
 BENCHMARK(BM_TextBankWithReport)
     ->Arg(10'000)
     ->Arg(100'000)
-    ->MinTime(3)
+    ->MinWarmUpTime(5)
+    ->MinTime(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pcre2JitScan)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostileTextWithReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

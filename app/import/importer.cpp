@@ -4,6 +4,7 @@
 #include "app/import/question_text_auto_formatter.h"
 #include "app/import/txt_question_parser.h"
 #include "app/model/exam_file.h"
+#include "app/text/regex.h"
 #include "app/text/text_util.h"
 
 #include <type_traits>
@@ -19,7 +20,9 @@ ImportResult Importer::parse(std::string_view content, std::string_view extensio
         return parseCsv(content);
     }
     // The formatter's patterns need valid UTF-8 as much as the parser's do.
-    return parseTxt(QuestionTextAutoFormatter::convertText(text::decodeUtf8Lossy(content)));
+    const std::string valid = text::decodeUtf8Lossy(content);
+    const text::TrustedUtf8 trusted(valid);
+    return parseTxt(QuestionTextAutoFormatter::convertText(valid));
 }
 
 std::vector<Question> Importer::parseTxt(std::string_view text) {

@@ -15,6 +15,7 @@ namespace {
 using text::Regex;
 using text::RegexFlag;
 using text::RegexMatch;
+using text::TrustedUtf8;
 
 // Compiles a case-ignoring pattern. The letter class [A-Z] stays ASCII: PCRE2
 // alone would also take the Kelvin sign and the long s as case variants of "k"
@@ -206,6 +207,19 @@ std::string breakBeforeTargets(std::string_view t, const Regex& target) {
     return out;
 }
 
+// False only when `t` cannot hold `word` (lower-case ASCII) with case ignored.
+// Without case, "s" also matches the long s (U+017F), which lets a text through.
+bool mayHoldWord(std::string_view t, std::string_view word) {
+    if (word.find('s') != std::string_view::npos && t.find("\xC5\xBF") != std::string_view::npos) {
+        return true;
+    }
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return std::search(t.begin(), t.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != t.end();
+}
+
 } // namespace
 
 std::string QuestionTextAutoFormatter::normalizeNewlines(std::string_view t) {
@@ -243,6 +257,10 @@ std::string QuestionTextAutoFormatter::cleanTrailingSpaces(std::string_view t) {
 
 std::string QuestionTextAutoFormatter::collapseExcessBlankLines(std::string_view t) {
     static const Regex excess(R"(\n{3,})");
+    // Every line break would start a match attempt; most texts have no run.
+    if (t.find("\n\n\n") == std::string_view::npos) {
+        return std::string(t);
+    }
     return excess.replaceAll(t, "\n\n");
 }
 
@@ -260,9 +278,13 @@ bool QuestionTextAutoFormatter::isSolutionOnlyQuestionBlock(std::string_view blo
     static const Regex pointerAnswer =
         caseIgnored(R"((?=(Answer\s*:\s*(?:See\s+the\s+solution\s+below|See\s+explanation))))");
 
+    // Both phrases begin with "See"; most blocks have none, and are spared
+    // the scans for them.
+    const bool see = mayHoldWord(block, "see");
     return hasLineStartMatch(block, answer) &&
-           (hasLineStartMatch(block, explanationLine) || solutionPhrase.test(block)) &&
-           (!hasLineStartMatch(block, letterAnswer) || hasLineStartMatch(block, pointerAnswer));
+           (hasLineStartMatch(block, explanationLine) || (see && solutionPhrase.test(block))) &&
+           (!hasLineStartMatch(block, letterAnswer) ||
+            (see && hasLineStartMatch(block, pointerAnswer)));
 }
 
 std::string QuestionTextAutoFormatter::removeSolutionOnlyQuestionBlocks(std::string_view text) {
@@ -270,6 +292,7 @@ std::string QuestionTextAutoFormatter::removeSolutionOnlyQuestionBlocks(std::str
     // (multi-line, dot-all, case ignored).
     static const Regex header = caseIgnored(R"((?=((?:Q:\s*\d+|QUESTION\s+NO:\s*\d+)\b)))");
     const std::string t = normalizeNewlines(text);
+    const TrustedUtf8 trusted(t, TrustedUtf8::covers(text));
     return replaceLineBlocks(t, header, [&t](std::string& out, const LineBlock& b) {
         const std::string_view block = std::string_view(t).substr(b.start, b.end - b.start);
         if (isSolutionOnlyQuestionBlock(block)) {
@@ -298,7 +321,10 @@ std::string QuestionTextAutoFormatter::removeExplanations(std::string_view text)
     }
 
     // Newlines are normalised by the first step.
+    // What is made of valid text is valid, and spared the check of every pass.
+    const bool trusted = TrustedUtf8::covers(text);
     const std::string withoutBlocks = removeSolutionOnlyQuestionBlocks(text);
+    const TrustedUtf8 trustWithoutBlocks(withoutBlocks, trusted);
     const std::string answersKept =
         replaceLineBlocks(withoutBlocks, answerThenExplanation,
                           [&withoutBlocks](std::string& out, const LineBlock& b) {
@@ -308,6 +334,7 @@ std::string QuestionTextAutoFormatter::removeExplanations(std::string_view text)
                               out.append(withoutBlocks, b.start, answerEnd - b.start);
                               out += '\n';
                           });
+    const TrustedUtf8 trustAnswersKept(answersKept, trusted);
     return replaceLineBlocks(answersKept, explanation, [](std::string&, const LineBlock&) {});
 }
 
@@ -367,11 +394,14 @@ QuestionTextAutoFormatter::splitQuestionAndRest(std::string_view t) {
 }
 
 std::string QuestionTextAutoFormatter::reformatQuestionBlock(std::string_view body) {
-    std::string t = text::trim(removeExplanations(body));
+    const bool trusted = TrustedUtf8::covers(body);
+    const std::string cleaned = text::trim(removeExplanations(body));
+    const TrustedUtf8 trustCleaned(cleaned, trusted);
     // fixAnswerSpacing never leaves two blank lines in a row, so the written
     // collapseExcessBlankLines after it has nothing to do.
-    t = fixAnswerSpacing(splitJoinedAnswers(t));
-    const auto [question, rest] = splitQuestionAndRest(t);
+    const std::string spaced = fixAnswerSpacing(splitJoinedAnswers(cleaned));
+    const TrustedUtf8 trustSpaced(spaced, trusted);
+    const auto [question, rest] = splitQuestionAndRest(spaced);
     if (!question.empty() && !rest.empty()) {
         return "Q: " + question + "\n" + rest;
     }
@@ -396,11 +426,25 @@ std::string QuestionTextAutoFormatter::forceQuestionSeparators(std::string_view 
     // other start fails at once.
     static const Regex headerIndent = caseIgnored(R"((?<!\s)(?:(?!\n)\s)*+\K\n\s*+(?=Q:\s*\d+\b))");
 
+    // Both need a numbered "Q:" header. Converted "QUESTION NO:" blocks have
+    // none, and the second pattern tries a match at every character.
+    static const Regex numberedHeader = caseIgnored(R"(Q:\s*\d)");
+
     // removeExplanations normalises the line breaks first.
-    std::string t = cleanTrailingSpaces(removeExplanations(text));
-    t = answerBeforeHeader.replaceAll(t, "$1\n\n$2");
-    t = headerIndent.replaceAll(t, "\n\n");
-    return text::trim(cleanTrailingSpaces(collapseExcessBlankLines(t))) + "\n";
+    const bool trusted = TrustedUtf8::covers(text);
+    const std::string cleaned = cleanTrailingSpaces(removeExplanations(text));
+    const TrustedUtf8 trustCleaned(cleaned, trusted);
+    std::string t;
+    if (numberedHeader.test(cleaned)) {
+        const std::string answers = answerBeforeHeader.replaceAll(cleaned, "$1\n\n$2");
+        const TrustedUtf8 trustAnswers(answers, trusted);
+        t = headerIndent.replaceAll(answers, "\n\n");
+    } else {
+        t = cleaned;
+    }
+    std::string out = text::trim(cleanTrailingSpaces(collapseExcessBlankLines(t)));
+    out += '\n';
+    return out;
 }
 
 std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
@@ -408,7 +452,9 @@ std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
     static const Regex questionNo = caseIgnored(
         R"(QUESTION\s+NO:\s*(\d+)\s*\n(.*?)(?=\nQUESTION\s+NO:\s*\d+\s*\n|\z))", RegexFlag::DotAll);
 
+    const bool trusted = TrustedUtf8::covers(text);
     const std::string t = cleanTrailingSpaces(removeExplanations(text));
+    const TrustedUtf8 trustCleaned(t, trusted);
     std::string joined;
     const auto addPiece = [&joined](std::string_view piece) {
         if (piece.empty()) {
@@ -429,9 +475,12 @@ std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
         previousEnd = block.end();
     });
     if (!anyBlock) {
-        return forceQuestionSeparators(splitJoinedAnswers(t));
+        const std::string split = splitJoinedAnswers(t);
+        const TrustedUtf8 trustSplit(split, trusted);
+        return forceQuestionSeparators(split);
     }
     addPiece(text::trimView(std::string_view(t).substr(previousEnd)));
+    const TrustedUtf8 trustJoined(joined, trusted);
     return forceQuestionSeparators(joined);
 }
 

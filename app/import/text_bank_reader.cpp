@@ -5,6 +5,7 @@
 #include "app/import/source_lines.h"
 #include "app/import/txt_question_parser.h"
 #include "app/text/line_views.h"
+#include "app/text/regex.h"
 #include "app/text/text_util.h"
 
 #include <algorithm>
@@ -119,7 +120,9 @@ void reportLeadingLines(std::string_view lines, SourceLines& source, ImportRepor
 TextBankRead readTextBank(std::string_view fileText) {
     std::string storage;
     const std::string_view file = text::utf8View(fileText, storage);
+    const text::TrustedUtf8 trustFile(file);
     const std::string formatted = QuestionTextAutoFormatter::convertText(file);
+    const text::TrustedUtf8 trustFormatted(formatted);
     TxtParse parse = parseTxtBlocks(formatted);
 
     TextBankRead read;

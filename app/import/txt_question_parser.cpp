@@ -174,6 +174,9 @@ private:
 };
 
 TxtParse parse(std::string_view valid, std::vector<TxtBlock>* blocks) {
+    // Every line is matched on its own; one check of the whole text spares
+    // the check of each line.
+    const text::TrustedUtf8 trusted(valid, text::isValidUtf8(valid));
     Reader reader(blocks);
     text::forEachLine(valid, [&reader](std::string_view line, std::size_t offset) {
         reader.handle(line, offset);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -156,6 +157,11 @@ MatchDataPool& matchDataPool() {
     return pool;
 }
 
+std::vector<std::string_view>& trustedTexts() {
+    thread_local std::vector<std::string_view> texts;
+    return texts;
+}
+
 struct MatchDataDeleter {
     void operator()(pcre2_match_data* d) const { matchDataPool().giveBack(d); }
 };
@@ -201,6 +207,9 @@ struct Regex::Impl {
     // subject is not valid UTF-8, or a resource limit was reached).
     bool matchAt(std::string_view subject, std::size_t from, std::uint32_t options,
                  pcre2_match_data* data) const {
+        if ((options & PCRE2_NO_UTF_CHECK) == 0 && TrustedUtf8::covers(subject)) {
+            options |= PCRE2_NO_UTF_CHECK;
+        }
         const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
                                    subject.size(), from, options, data, context);
         return rc >= 0;
@@ -335,6 +344,29 @@ void Regex::forEachMatch(std::string_view subject,
         visit(m);
         return true;
     });
+}
+
+TrustedUtf8::TrustedUtf8(std::string_view text, bool trust) : declared_(trust) {
+    if (declared_) {
+        trustedTexts().push_back(text);
+    }
+}
+
+TrustedUtf8::~TrustedUtf8() {
+    if (declared_) {
+        trustedTexts().pop_back();
+    }
+}
+
+bool TrustedUtf8::covers(std::string_view text) {
+    const std::vector<std::string_view>& texts = trustedTexts();
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+        if (std::less_equal<>()(it->data(), text.data()) &&
+            std::less_equal<>()(text.data() + text.size(), it->data() + it->size())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void appendReplacement(std::string& out, std::string_view replacement, const RegexMatch& m) {

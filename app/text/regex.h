@@ -88,6 +88,26 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Declares, on the current thread and while it lives, that `text` is valid
+// UTF-8 and does not change: matching on it or on any part of it skips the
+// check that Regex would make otherwise. Only for text known to be valid, that
+// is checked already or cut and joined from valid text at character
+// boundaries; a long text is otherwise checked again by every pass over it.
+// With `trust` false it declares nothing.
+class TrustedUtf8 {
+public:
+    explicit TrustedUtf8(std::string_view text, bool trust = true);
+    ~TrustedUtf8();
+    TrustedUtf8(const TrustedUtf8&) = delete;
+    TrustedUtf8& operator=(const TrustedUtf8&) = delete;
+
+    // True when all of `text` lies in text declared on this thread.
+    static bool covers(std::string_view text);
+
+private:
+    bool declared_;
+};
+
 // Expands $&, $n, $nn and $$ of an ECMAScript replacement text for one match.
 void appendReplacement(std::string& out, std::string_view replacement, const RegexMatch& m);
 
