@@ -236,16 +236,12 @@ std::string QuestionTextAutoFormatter::normalizeNewlines(std::string_view t) {
 }
 
 std::string QuestionTextAutoFormatter::cleanTrailingSpaces(std::string_view t) {
-    // The same lines as text::splitLines gives, without a copy of each. Text
-    // without "\r", as every pass after the first has, is cut at "\n" alone,
-    // which memchr finds much faster than a search for either.
-    const bool carriageReturns = t.find('\r') != std::string_view::npos;
+    // The same lines as text::splitLines gives, without a copy of each.
     std::string out;
     out.reserve(t.size());
     std::size_t start = 0;
     while (start < t.size()) {
-        const std::size_t end = std::min(
-            carriageReturns ? t.find_first_of("\r\n", start) : t.find('\n', start), t.size());
+        const std::size_t end = text::lineEnd(t, start);
         if (start > 0) {
             out += '\n';
         }

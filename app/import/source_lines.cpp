@@ -1,5 +1,6 @@
 #include "app/import/source_lines.h"
 
+#include "app/text/line_views.h"
 #include "app/text/regex.h"
 #include "app/text/text_util.h"
 
@@ -114,7 +115,7 @@ std::size_t SourceLines::blockLine(std::string_view firstLine) {
         static const Regex start(R"(Q:|QUESTION\s+NO:\s*\d+)", RegexFlag::CaseInsensitive);
         std::size_t from = std::min(cursor_, file_.size());
         while (from < file_.size() && at == std::string_view::npos) {
-            const std::size_t end = std::min(file_.find_first_of("\r\n", from), file_.size());
+            const std::size_t end = text::lineEnd(file_, from);
             const std::string_view line = file_.substr(from, end - from);
             RegexMatch m(line, {});
             if (start.find(line, 0, &m)) {

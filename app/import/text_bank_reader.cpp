@@ -73,7 +73,7 @@ std::string skipReason(const TxtBlock& block) {
 }
 
 std::string_view firstLineOf(std::string_view body) {
-    return body.substr(0, std::min(body.find_first_of("\r\n"), body.size()));
+    return body.substr(0, text::lineEnd(body, 0));
 }
 
 // The lines before the first question line, cut into blocks at blank lines and
