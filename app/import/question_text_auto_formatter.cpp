@@ -275,12 +275,13 @@ bool QuestionTextAutoFormatter::isSolutionOnlyQuestionBlock(std::string_view blo
         caseIgnored(R"((?=(Answer\s*:\s*(?:See\s+the\s+solution\s+below|See\s+explanation))))");
 
     // Both phrases begin with "See"; most blocks have none, and are spared
-    // the scans for them.
+    // the scans for them. The answer of letters comes first: most blocks have
+    // one and no phrase, which settles the question with one scan.
     const bool see = mayHoldWord(block, "see");
-    return hasLineStartMatch(block, answer) &&
-           (hasLineStartMatch(block, explanationLine) || (see && solutionPhrase.test(block))) &&
-           (!hasLineStartMatch(block, letterAnswer) ||
-            (see && hasLineStartMatch(block, pointerAnswer)));
+    return (!hasLineStartMatch(block, letterAnswer) ||
+            (see && hasLineStartMatch(block, pointerAnswer))) &&
+           hasLineStartMatch(block, answer) &&
+           (hasLineStartMatch(block, explanationLine) || (see && solutionPhrase.test(block)));
 }
 
 std::string QuestionTextAutoFormatter::removeSolutionOnlyQuestionBlocks(std::string_view text) {
