@@ -21,17 +21,13 @@ constexpr std::size_t kMissesBeforeShortSearches = 64;
 constexpr std::size_t kShortSearch = 64 * 1024;
 
 std::size_t lineBreaks(std::string_view s, bool carriageReturns) {
-    const auto newlines = static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
-    if (!carriageReturns) {
-        return newlines;
+    std::size_t breaks = static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+    // A "\r" counts on its own unless a "\n" follows it.
+    for (std::size_t cr = carriageReturns ? s.find('\r') : std::string_view::npos;
+         cr != std::string_view::npos; cr = s.find('\r', cr + 1)) {
+        breaks += cr + 1 == s.size() || s[cr + 1] != '\n' ? 1 : 0;
     }
-    std::size_t lone = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n')) {
-            ++lone;
-        }
-    }
-    return newlines + lone;
+    return breaks;
 }
 
 std::size_t lineStartOf(std::string_view s, std::size_t pos) {

@@ -179,17 +179,33 @@ pcre2_jit_stack* jitStackCallback(void*) {
 } // namespace
 
 RegexMatch::RegexMatch(std::string_view subject, std::vector<std::size_t> offsets)
-    : subject_(subject), offsets_(std::move(offsets)) {}
+    : subject_(subject), count_(offsets.size()) {
+    if (count_ <= kInline) {
+        std::copy(offsets.begin(), offsets.end(), inline_.begin());
+    } else {
+        spilled_ = std::move(offsets);
+    }
+}
+
+RegexMatch::RegexMatch(std::string_view subject, const std::size_t* offsets, std::size_t count)
+    : subject_(subject), count_(count) {
+    if (count_ <= kInline) {
+        std::copy(offsets, offsets + count, inline_.begin());
+    } else {
+        spilled_.assign(offsets, offsets + count);
+    }
+}
 
 bool RegexMatch::matched(std::size_t group) const {
-    return group < groupCount() && offsets_[2 * group] != PCRE2_UNSET;
+    return group < groupCount() && offsets()[2 * group] != PCRE2_UNSET;
 }
 
 std::string_view RegexMatch::group(std::size_t group) const {
     if (!matched(group)) {
         return {};
     }
-    return subject_.substr(offsets_[2 * group], offsets_[2 * group + 1] - offsets_[2 * group]);
+    const std::size_t* at = offsets() + 2 * group;
+    return subject_.substr(at[0], at[1] - at[0]);
 }
 
 struct Regex::Impl {
@@ -219,8 +235,7 @@ struct Regex::Impl {
         const std::uint32_t pairs = pcre2_get_ovector_count(data);
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
         const std::uint32_t used = std::min(pairs, groups + 1);
-        std::vector<std::size_t> offsets(ov, ov + 2 * used);
-        return RegexMatch(subject, std::move(offsets));
+        return RegexMatch(subject, ov, 2 * used);
     }
 
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> newMatchData() const {

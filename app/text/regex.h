@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -29,17 +30,29 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     RegexMatch(std::string_view subject, std::vector<std::size_t> offsets);
+    // `count` offsets, start and end of each group in turn.
+    RegexMatch(std::string_view subject, const std::size_t* offsets, std::size_t count);
 
-    std::size_t start() const { return offsets_[0]; }
-    std::size_t end() const { return offsets_[1]; }
-    std::size_t groupCount() const { return offsets_.size() / 2; }
+    std::size_t start() const { return offsets()[0]; }
+    std::size_t end() const { return offsets()[1]; }
+    std::size_t groupCount() const { return count_ / 2; }
     bool matched(std::size_t group) const;
     // The text of a group; empty when the group did not take part in the match.
     std::string_view group(std::size_t group = 0) const;
 
 private:
+    // A match is made for every line a reader looks at; the offsets of a few
+    // groups are kept without an allocation.
+    static constexpr std::size_t kInline = 10;
+
+    const std::size_t* offsets() const {
+        return count_ <= kInline ? inline_.data() : spilled_.data();
+    }
+
     std::string_view subject_;
-    std::vector<std::size_t> offsets_;
+    std::size_t count_ = 0;
+    std::array<std::size_t, kInline> inline_{};
+    std::vector<std::size_t> spilled_;
 };
 
 // A compiled ECMAScript-style regular expression over UTF-8 text (PCRE2 underneath).
