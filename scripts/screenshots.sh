@@ -9,4 +9,4 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" --parallel --target orvanta-screenshots
 QT_QPA_PLATFORM=offscreen "$build_dir/orvanta-screenshots" docs/screenshots \
   "$build_dir/data/fonts" assets/logo.png samples/networking-basics.txt \
-  samples/every-question-type.exam
+  samples/every-question-type.exam samples/mixed-layouts.txt

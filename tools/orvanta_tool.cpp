@@ -1,8 +1,10 @@
 // orvanta-tool: converts and checks question banks and .exam files from the
 // command line, with the same readers and rules as the application's import.
 
+#include "app/import/import_flow.h"
 #include "app/import/importer.h"
 #include "app/import/question_text_auto_formatter.h"
+#include "app/import/text_bank_reader.h"
 #include "app/model/exam.h"
 #include "app/model/exam_file.h"
 #include "app/model/format_error.h"
@@ -23,11 +25,17 @@ namespace {
 using orvanta::Exam;
 
 constexpr const char* kUsage = R"(usage:
-  orvanta-tool convert INPUT [-o OUTPUT]   write INPUT as a .exam document (standard output without -o)
-  orvanta-tool check INPUT                 list the problems of every question in INPUT
-  orvanta-tool format INPUT                print what the auto-formatter makes of a text bank
+  orvanta-tool convert INPUT [--repair] [-o OUTPUT]
+                        write INPUT as a .exam document (standard output without -o);
+                        --repair adds what the repair reader recovers from a text bank
+  orvanta-tool check INPUT
+                        list the problems of every question in INPUT and, for a text
+                        bank, every block that did not become a question
+  orvanta-tool format INPUT
+                        print what the auto-formatter makes of a text bank
 INPUT is read by its extension: .exam and .json are exam documents, .csv is a CSV
-question file, anything else (.txt) is a plain-text question bank.
+question file, anything else (.txt) is a plain-text question bank. Converting a
+bank from which no question could be read is an error.
 )";
 
 struct ToolError {
@@ -61,26 +69,56 @@ private:
     std::string_view text_;
 };
 
-// Reads INPUT as the import of a picked file would, into a new exam.
-Exam readInput(const std::string& path) {
+// INPUT as the import of a picked file reads it, into a new exam, with the
+// report of a text bank.
+struct Input {
     Exam exam;
+    bool bank = false; // questions, not an exam document
+    std::optional<orvanta::ImportReport> report;
+};
+
+Input readInput(const std::string& path, bool repair = false) {
+    Input in;
     try {
         const InputText input(path);
         const std::string name = std::filesystem::path(path).filename().string();
-        orvanta::mergeImport(
-            exam, orvanta::Importer::parse(input.text(), orvanta::importExtension(name)));
+        const std::string extension = orvanta::importExtension(name);
+        if (extension == "json" || extension == "exam") {
+            orvanta::mergeImport(in.exam, orvanta::Importer::parse(input.text(), extension));
+            return in;
+        }
+        in.bank = true;
+        if (extension == "csv") {
+            orvanta::mergeImport(in.exam, orvanta::Importer::parse(input.text(), extension));
+            return in;
+        }
+        orvanta::TextBankRead read = orvanta::readTextBank(input.text());
+        orvanta::mergeImport(in.exam, orvanta::ImportResult(std::move(read.questions)));
+        if (repair) {
+            orvanta::appendRepairedQuestions(in.exam, read.report);
+        }
+        in.report = std::move(read.report);
     } catch (const orvanta::JsonParseError& e) {
         throw ToolError{e.what()};
     } catch (const orvanta::FormatError& e) {
         throw ToolError{e.what()};
     }
-    return exam;
+    return in;
 }
 
-int convert(const std::string& input, const std::optional<std::string>& output) {
-    Exam exam = readInput(input);
+int convert(const std::string& input, const std::optional<std::string>& output, bool repair) {
+    Input in = readInput(input, repair);
+    if (in.bank && in.exam.questions.empty()) {
+        std::string message = "no question could be read";
+        if (in.report) {
+            const std::size_t skipped = in.report->skipped.size();
+            message += " (" + std::to_string(skipped) + (skipped == 1 ? " block" : " blocks") +
+                       " skipped)";
+        }
+        throw ToolError{message};
+    }
     // Picture paths are read as given, as the application does.
-    const std::string bytes = orvanta::examFileBytes(exam);
+    const std::string bytes = orvanta::examFileBytes(in.exam);
     if (output) {
         if (!orvanta::writeFileAtomically(*output, bytes)) {
             throw ToolError{"cannot write " + *output};
@@ -92,8 +130,25 @@ int convert(const std::string& input, const std::optional<std::string>& output) 
     return 0;
 }
 
+void printReport(const orvanta::ImportReport& report) {
+    std::cout << orvanta::reportSummary(report) << '\n';
+    for (const orvanta::SkippedBlock& block : report.skipped) {
+        std::cout << "line " << block.line << ": " << block.reason << ": \"" << block.firstWords
+                  << "\"";
+        if (block.repaired) {
+            std::cout << " (repair: " << orvanta::describeRepairs(block.repaired->repairs) << ")";
+        }
+        std::cout << '\n';
+    }
+    if (const std::size_t n = report.repairableCount(); n > 0) {
+        std::cout << n << (n == 1 ? " question" : " questions")
+                  << " can be repaired: convert --repair adds " << (n == 1 ? "it" : "them") << '\n';
+    }
+}
+
 int check(const std::string& input) {
-    const Exam exam = readInput(input);
+    const Input in = readInput(input);
+    const Exam& exam = in.exam;
     std::size_t invalid = 0;
     for (std::size_t i = 0; i < exam.questions.size(); ++i) {
         const auto problem = exam.questions[i].validate();
@@ -104,6 +159,9 @@ int check(const std::string& input) {
     }
     std::cout << exam.questions.size() << " question(s), " << exam.questions.size() - invalid
               << " valid, " << invalid << " with problems\n";
+    if (in.report) {
+        printReport(*in.report);
+    }
     return 0;
 }
 
@@ -125,13 +183,18 @@ int main(int argc, char** argv) {
     try {
         if (args.size() >= 2 && args[0] == "convert") {
             std::optional<std::string> output;
-            if (args.size() == 4 && args[2] == "-o") {
-                output = args[3];
-            } else if (args.size() != 2) {
-                std::cerr << kUsage;
-                return 2;
+            bool repair = false;
+            for (std::size_t i = 2; i < args.size(); ++i) {
+                if (args[i] == "--repair" && !repair) {
+                    repair = true;
+                } else if (args[i] == "-o" && i + 1 < args.size() && !output) {
+                    output = args[++i];
+                } else {
+                    std::cerr << kUsage;
+                    return 2;
+                }
             }
-            return convert(args[1], output);
+            return convert(args[1], output, repair);
         }
         if (args.size() == 2 && args[0] == "check") {
             return check(args[1]);

@@ -1,8 +1,10 @@
 // Renders the application's screens with sample data into PNG files, for the
 // README. Usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK SAMPLE_EXAM
+// MIXED_LAYOUT_BANK
 #include "app/builder/question_row_delegate.h"
 #include "app/exam/exam_surface_view.h"
 #include "app/exam/take_exam_view.h"
+#include "app/import/import_view.h"
 #include "app/import/importer.h"
 #include "app/model/detail_entry.h"
 #include "app/model/result_store.h"
@@ -167,12 +169,21 @@ void scrollEditorTo(QWidget& dialog, const char* name) {
     settle(300);
 }
 
+// Presses Import File and waits until the file, read off the UI thread, is merged.
+void importAndWait(QWidget& shell) {
+    child<QPushButton>(shell, "importFileButton")->click();
+    for (int i = 0; i < 1000 && child<ImportView>(shell, "importView")->isBusy(); ++i) {
+        settle(10);
+    }
+    settle(400);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
+    if (argc != 7) {
         std::fprintf(stderr, "usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO "
-                             "SAMPLE_BANK SAMPLE_EXAM\n");
+                             "SAMPLE_BANK SAMPLE_EXAM MIXED_LAYOUT_BANK\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -182,6 +193,7 @@ int main(int argc, char** argv) {
     const QPixmap logo(QString::fromLocal8Bit(argv[3]));
     const QString bankPath = QString::fromLocal8Bit(argv[4]);
     const QString examPath = QString::fromLocal8Bit(argv[5]);
+    const QString mixedBankPath = QString::fromLocal8Bit(argv[6]);
     Theme theme(app);
 
     bool ok = true;
@@ -210,9 +222,20 @@ int main(int argc, char** argv) {
         settle(200);
         QTest::mouseClick(child<QWidget>(shell, "railDestination1"), Qt::LeftButton);
         settle(200);
-        child<QPushButton>(shell, "importFileButton")->click();
-        settle(400);
+        importAndWait(shell);
         ok &= save(shell, out, QStringLiteral("import"), size);
+
+        // A bank in layouts the written reader skips: the report with the
+        // skipped blocks opened and the repair offered.
+        picker.pickBytes(QFileInfo(mixedBankPath).fileName().toStdString(),
+                         readFile(mixedBankPath));
+        importAndWait(shell);
+        child<ExpandableRow>(shell, "importSkippedRow")->setExpanded(true);
+        // Both imports' notices are gone before the report is taken.
+        settle(2 * static_cast<int>(kNoticeDuration.count()) + 400);
+        ok &= save(shell, out, QStringLiteral("import-report"), size);
+        child<QPushButton>(shell, "repairImportButton")->click();
+        settle(200);
 
         QTest::mouseClick(child<QWidget>(shell, "railDestination3"), Qt::LeftButton);
         settle(200);
@@ -228,8 +251,7 @@ int main(int argc, char** argv) {
         QTest::mouseClick(child<QWidget>(shell, "railDestination1"), Qt::LeftButton);
         settle(100);
         picker.pickBytes(QFileInfo(examPath).fileName().toStdString(), readFile(examPath));
-        child<QPushButton>(shell, "importFileButton")->click();
-        settle(400);
+        importAndWait(shell);
         // The imports' notices are gone before the exam screens are taken.
         settle(2 * static_cast<int>(kNoticeDuration.count()) + 400);
         QTest::mouseClick(child<QWidget>(shell, "railDestination2"), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "app/import/import_flow.h"
 
 #include "app/import/importer.h"
+#include "app/import/text_bank_reader.h"
 #include "app/text/text_util.h"
 
 #include <exception>
@@ -72,42 +73,88 @@ std::optional<std::string> readContent(PickedFile& file) {
 
 } // namespace
 
-ImportOutcome importExamText(Exam& exam, FilePicker& picker,
-                             const std::function<void(const std::string&)>& notify,
-                             std::optional<Exam>* replaced) {
-    ImportOutcome outcome = ImportOutcome::Failed;
-    std::string notice;
+std::variant<PickedFile, ParsedImport> pickImportFile(FilePicker& picker) {
+    ParsedImport none;
     try {
-        std::optional<PickedFile> file = picker.pickFile({"txt", "exam"});
-        if (!file) {
-            return ImportOutcome::Cancelled;
+        if (std::optional<PickedFile> file = picker.pickFile({"txt", "exam"})) {
+            return std::move(*file);
         }
-        const std::string name = displayName(*file);
+        none.outcome = ImportOutcome::Cancelled;
+    } catch (const std::exception& e) {
+        none.notice = "Import failed: " + std::string(e.what());
+    } catch (...) {
+        none.notice = "Import failed: unknown error";
+    }
+    return none;
+}
+
+ParsedImport readPickedFile(PickedFile file) {
+    ParsedImport parsed;
+    try {
+        const std::string name = displayName(file);
+        parsed.fileName = name;
         const std::string extension = importExtension(name);
         std::optional<std::string> content;
         if (extension != "txt" && extension != "exam") {
-            outcome = ImportOutcome::Rejected;
-            notice = kUnsupportedNotice;
-        } else if (content = readContent(*file); !content || content->empty()) {
-            outcome = ImportOutcome::Rejected;
-            notice = kNoContentNotice;
+            parsed.outcome = ImportOutcome::Rejected;
+            parsed.notice = kUnsupportedNotice;
+        } else if (content = readContent(file); !content || content->empty()) {
+            parsed.outcome = ImportOutcome::Rejected;
+            parsed.notice = kNoContentNotice;
         } else {
             std::string decoded;
-            std::optional<Exam> previous =
-                mergeImport(exam, Importer::parse(importedText(*content, decoded), extension));
-            if (replaced != nullptr) {
-                *replaced = std::move(previous);
+            const std::string_view text = importedText(*content, decoded);
+            if (extension == "txt") {
+                TextBankRead read = readTextBank(text);
+                parsed.result = std::move(read.questions);
+                parsed.report = std::move(read.report);
+            } else {
+                parsed.result = Importer::parse(text, extension);
             }
-            outcome = ImportOutcome::Imported;
-            notice = "Imported " + name;
+            parsed.outcome = ImportOutcome::Imported;
+            parsed.notice = "Imported " + name;
         }
     } catch (const std::exception& e) {
-        notice = "Import failed: " + std::string(e.what());
+        parsed.outcome = ImportOutcome::Failed;
+        parsed.notice = "Import failed: " + std::string(e.what());
     } catch (...) {
-        notice = "Import failed: unknown error";
+        parsed.outcome = ImportOutcome::Failed;
+        parsed.notice = "Import failed: unknown error";
     }
-    notify(notice);
-    return outcome;
+    return parsed;
+}
+
+ImportOutcome mergeParsedImport(Exam& exam, ParsedImport&& parsed,
+                                const std::function<void(const std::string&)>& notify,
+                                std::optional<Exam>* replaced) {
+    if (parsed.outcome == ImportOutcome::Cancelled) {
+        return parsed.outcome;
+    }
+    if (parsed.outcome == ImportOutcome::Imported && parsed.result) {
+        std::optional<Exam> previous = mergeImport(exam, std::move(*parsed.result));
+        if (replaced != nullptr) {
+            *replaced = std::move(previous);
+        }
+    }
+    notify(parsed.notice);
+    return parsed.outcome;
+}
+
+ImportOutcome importExamText(Exam& exam, FilePicker& picker,
+                             const std::function<void(const std::string&)>& notify,
+                             std::optional<Exam>* replaced) {
+    std::variant<PickedFile, ParsedImport> picked = pickImportFile(picker);
+    ParsedImport parsed = std::holds_alternative<PickedFile>(picked)
+                              ? readPickedFile(std::move(std::get<PickedFile>(picked)))
+                              : std::move(std::get<ParsedImport>(picked));
+    return mergeParsedImport(exam, std::move(parsed), notify, replaced);
+}
+
+std::size_t appendRepairedQuestions(Exam& exam, const ImportReport& report) {
+    std::vector<Question> repaired = report.repairedQuestions();
+    const std::size_t added = repaired.size();
+    mergeImport(exam, ImportResult(std::move(repaired)));
+    return added;
 }
 
 } // namespace orvanta

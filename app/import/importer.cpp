@@ -4,8 +4,10 @@
 #include "app/import/question_text_auto_formatter.h"
 #include "app/import/txt_question_parser.h"
 #include "app/model/exam_file.h"
+#include "app/text/regex.h"
 #include "app/text/text_util.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace orvanta {
@@ -18,7 +20,9 @@ ImportResult Importer::parse(std::string_view content, std::string_view extensio
         return parseCsv(content);
     }
     // The formatter's patterns need valid UTF-8 as much as the parser's do.
-    return parseTxt(QuestionTextAutoFormatter::convertText(text::decodeUtf8Lossy(content)));
+    const std::string valid = text::decodeUtf8Lossy(content);
+    const text::TrustedUtf8 trusted(valid);
+    return parseTxt(QuestionTextAutoFormatter::convertText(valid));
 }
 
 std::vector<Question> Importer::parseTxt(std::string_view text) {
@@ -50,13 +54,18 @@ std::optional<Exam> mergeImport(Exam& exam, ImportResult&& result) {
         return std::exchange(exam, std::move(*imported));
     }
     auto& added = std::get<std::vector<Question>>(result);
-    std::vector<Question> questions;
-    questions.reserve(exam.questions.size() + added.size());
-    questions.insert(questions.end(), exam.questions.begin(), exam.questions.end());
-    questions.insert(questions.end(), std::make_move_iterator(added.begin()),
-                     std::make_move_iterator(added.end()));
-    renumberQuestionsSequentially(questions);
-    exam.questions = std::move(questions);
+    // Runs on the UI thread. A bank of a hundred thousand questions is handed
+    // over whole when the exam has none; otherwise only the reserve can fail,
+    // and it comes before anything changes, since moving a question cannot.
+    static_assert(std::is_nothrow_move_constructible_v<Question>);
+    if (exam.questions.empty()) {
+        exam.questions = std::move(added);
+    } else {
+        exam.questions.reserve(exam.questions.size() + added.size());
+        exam.questions.insert(exam.questions.end(), std::make_move_iterator(added.begin()),
+                              std::make_move_iterator(added.end()));
+    }
+    renumberQuestionsSequentially(exam.questions);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "app/import/question_text_auto_formatter.h"
 
+#include "app/text/line_views.h"
 #include "app/text/regex.h"
 #include "app/text/text_util.h"
 
@@ -14,6 +15,7 @@ namespace {
 using text::Regex;
 using text::RegexFlag;
 using text::RegexMatch;
+using text::TrustedUtf8;
 
 // Compiles a case-ignoring pattern. The letter class [A-Z] stays ASCII: PCRE2
 // alone would also take the Kelvin sign and the long s as case variants of "k"
@@ -34,27 +36,6 @@ Regex caseIgnored(std::string_view pattern, RegexFlag flags = RegexFlag::None) {
 
 std::size_t offsetIn(std::string_view subject, std::string_view part) {
     return static_cast<std::size_t>(part.data() - subject.data());
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            out += '\n';
-        }
-        out += lines[i];
-    }
-    return out;
-}
-
-// Visits every match, left to right. Regex::findAll would keep an object for
-// each one, and a hostile text of a few megabytes holds millions of them.
-template <typename Visit>
-void forEachMatch(const Regex& pattern, std::string_view t, Visit&& visit) {
-    (void)pattern.replaceAll(t, [&visit](const RegexMatch& m) {
-        visit(m);
-        return std::string();
-    });
 }
 
 // Several patterns begin with a multi-line "^\s*" and end with a lazy ".*?"
@@ -87,7 +68,7 @@ class QuestionStarts {
 public:
     explicit QuestionStarts(std::string_view t) : t_(t) {
         static const Regex keyword = caseIgnored(R"((?=Q:|Question))");
-        forEachMatch(keyword, t, [this](const RegexMatch& m) {
+        keyword.forEachMatch(t, [this](const RegexMatch& m) {
             // Only a keyword that begins its line can ever end a match.
             if (lineStartBefore(t_, 0, m.start())) {
                 keywords_.push_back(m.start());
@@ -132,7 +113,7 @@ std::string replaceLineBlocks(std::string_view t, const Regex& tailAhead, Replac
     std::optional<QuestionStarts> starts;
     std::string out;
     std::size_t done = 0;
-    forEachMatch(tailAhead, t, [&](const RegexMatch& tail) {
+    tailAhead.forEachMatch(t, [&](const RegexMatch& tail) {
         if (tail.start() < done) {
             return;
         }
@@ -157,10 +138,86 @@ std::string replaceLineBlocks(std::string_view t, const Regex& tailAhead, Replac
 // True when "^\s*TAIL" (multi-line) matches somewhere in `t`.
 bool hasLineStartMatch(std::string_view t, const Regex& tailAhead) {
     bool found = false;
-    forEachMatch(tailAhead, t, [&](const RegexMatch& tail) {
+    tailAhead.forEachMatch(t, [&](const RegexMatch& tail) {
         found = found || lineStartBefore(t, 0, tail.start()).has_value();
     });
     return found;
+}
+
+// The start of the code point that ends at `pos`.
+std::size_t codePointBefore(std::string_view t, std::size_t pos) {
+    std::size_t p = pos - 1;
+    while (p > 0 && (static_cast<unsigned char>(t[p]) & 0xC0) == 0x80) {
+        --p;
+    }
+    return p;
+}
+
+bool whiteSpaceAt(std::string_view t, std::size_t pos) {
+    std::size_t length = 0;
+    return text::isWhiteSpace(text::decodeAt(t, pos, length));
+}
+
+// Replaces every match of "([^\n])\s+(?=TARGET)" by "$1\n", where `target` is
+// "(?=TARGET)" and TARGET begins with a character that is no white space.
+//
+// Run as written, the pattern tries "\s+" from every character of the text.
+// Every match ends where a TARGET begins, so the targets are found instead:
+// the white space run right before one is the "\s+", and the character before
+// the run is the "([^\n])". A run at the very start of the text has no such
+// character; there the first character that is not "\n" starts the match,
+// provided white space follows it. Targets cannot lie inside a match, so the
+// matches come out left to right without overlap, as the pattern gives them.
+std::string breakBeforeTargets(std::string_view t, const Regex& target) {
+    std::string out;
+    std::size_t done = 0;
+    target.forEachMatch(t, [&](const RegexMatch& m) {
+        const std::size_t k = m.start();
+        std::size_t run = k;
+        while (run > done && whiteSpaceAt(t, codePointBefore(t, run))) {
+            run = codePointBefore(t, run);
+        }
+        if (run == k) {
+            return;
+        }
+        std::size_t start = 0;
+        std::size_t length = 0;
+        if (run > 0) {
+            start = codePointBefore(t, run);
+            length = run - start;
+        } else {
+            start = t.find_first_not_of('\n');
+            text::decodeAt(t, start, length);
+            if (start + length >= k) {
+                return;
+            }
+        }
+        if (out.empty()) {
+            out.reserve(t.size() + t.size() / 8);
+        }
+        out.append(t.substr(done, start - done));
+        out.append(t.substr(start, length));
+        out += '\n';
+        done = k;
+    });
+    if (done == 0) {
+        return std::string(t);
+    }
+    out.append(t.substr(done));
+    return out;
+}
+
+// False only when `t` cannot hold `word` (lower-case ASCII) with case ignored.
+// Without case, "s" also matches the long s (U+017F), which lets a text through.
+bool mayHoldWord(std::string_view t, std::string_view word) {
+    if (word.find('s') != std::string_view::npos && t.find("\xC5\xBF") != std::string_view::npos) {
+        return true;
+    }
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return std::search(t.begin(), t.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != t.end();
 }
 
 } // namespace
@@ -184,7 +241,7 @@ std::string QuestionTextAutoFormatter::cleanTrailingSpaces(std::string_view t) {
     out.reserve(t.size());
     std::size_t start = 0;
     while (start < t.size()) {
-        const std::size_t end = std::min(t.find_first_of("\r\n", start), t.size());
+        const std::size_t end = text::lineEnd(t, start);
         if (start > 0) {
             out += '\n';
         }
@@ -196,6 +253,10 @@ std::string QuestionTextAutoFormatter::cleanTrailingSpaces(std::string_view t) {
 
 std::string QuestionTextAutoFormatter::collapseExcessBlankLines(std::string_view t) {
     static const Regex excess(R"(\n{3,})");
+    // Every line break would start a match attempt; most texts have no run.
+    if (t.find("\n\n\n") == std::string_view::npos) {
+        return std::string(t);
+    }
     return excess.replaceAll(t, "\n\n");
 }
 
@@ -213,9 +274,14 @@ bool QuestionTextAutoFormatter::isSolutionOnlyQuestionBlock(std::string_view blo
     static const Regex pointerAnswer =
         caseIgnored(R"((?=(Answer\s*:\s*(?:See\s+the\s+solution\s+below|See\s+explanation))))");
 
-    return hasLineStartMatch(block, answer) &&
-           (hasLineStartMatch(block, explanationLine) || solutionPhrase.test(block)) &&
-           (!hasLineStartMatch(block, letterAnswer) || hasLineStartMatch(block, pointerAnswer));
+    // Both phrases begin with "See"; most blocks have none, and are spared
+    // the scans for them. The answer of letters comes first: most blocks have
+    // one and no phrase, which settles the question with one scan.
+    const bool see = mayHoldWord(block, "see");
+    return (!hasLineStartMatch(block, letterAnswer) ||
+            (see && hasLineStartMatch(block, pointerAnswer))) &&
+           hasLineStartMatch(block, answer) &&
+           (hasLineStartMatch(block, explanationLine) || (see && solutionPhrase.test(block)));
 }
 
 std::string QuestionTextAutoFormatter::removeSolutionOnlyQuestionBlocks(std::string_view text) {
@@ -223,6 +289,7 @@ std::string QuestionTextAutoFormatter::removeSolutionOnlyQuestionBlocks(std::str
     // (multi-line, dot-all, case ignored).
     static const Regex header = caseIgnored(R"((?=((?:Q:\s*\d+|QUESTION\s+NO:\s*\d+)\b)))");
     const std::string t = normalizeNewlines(text);
+    const TrustedUtf8 trusted(t, TrustedUtf8::covers(text));
     return replaceLineBlocks(t, header, [&t](std::string& out, const LineBlock& b) {
         const std::string_view block = std::string_view(t).substr(b.start, b.end - b.start);
         if (isSolutionOnlyQuestionBlock(block)) {
@@ -241,8 +308,20 @@ std::string QuestionTextAutoFormatter::removeExplanations(std::string_view text)
     // "^\s*Explanation\s*:.*?" up to the next question start, removed.
     static const Regex explanation = caseIgnored(R"((?=(Explanation\s*:)))");
 
+    // Every step below needs one of these; a text without any, which is most
+    // block bodies and most text cleaned once already, only has its line
+    // breaks normalised.
+    static const Regex anyStep = caseIgnored(
+        R"((?:Explanation|Solution)\s*:|See\s+the\s+solution\s+below|See\s+explanation)");
+    if (!anyStep.test(text)) {
+        return normalizeNewlines(text);
+    }
+
     // Newlines are normalised by the first step.
+    // What is made of valid text is valid, and spared the check of every pass.
+    const bool trusted = TrustedUtf8::covers(text);
     const std::string withoutBlocks = removeSolutionOnlyQuestionBlocks(text);
+    const TrustedUtf8 trustWithoutBlocks(withoutBlocks, trusted);
     const std::string answersKept =
         replaceLineBlocks(withoutBlocks, answerThenExplanation,
                           [&withoutBlocks](std::string& out, const LineBlock& b) {
@@ -252,59 +331,74 @@ std::string QuestionTextAutoFormatter::removeExplanations(std::string_view text)
                               out.append(withoutBlocks, b.start, answerEnd - b.start);
                               out += '\n';
                           });
+    const TrustedUtf8 trustAnswersKept(answersKept, trusted);
     return replaceLineBlocks(answersKept, explanation, [](std::string&, const LineBlock&) {});
 }
 
 std::string QuestionTextAutoFormatter::splitJoinedAnswers(std::string_view text) {
-    // As written, "([^\n])\s+(?=[A-D]\.\s)" and "([^\n])\s+(?=Answer:\s*[A-D])"
-    // retry "\s+" from every character of a run of white space. Every start inside
-    // a run reaches the same end as the character before the run, which is tried
-    // first; only a run at the very start of the text has no such character, and
-    // there the first character that is not "\n" starts the match. The patterns
-    // below try exactly those starts.
-    static const Regex choice(R"((?:(\S)|(?<![\s\S])\n*+\K([^\n]))\s++(?=[A-D]\.\s))");
-    static const Regex answer =
-        caseIgnored(R"((?:(\S)|(?<![\s\S])\n*+\K([^\n]))\s++(?=Answer:\s*[A-D]))");
-    return answer.replaceAll(choice.replaceAll(text, "$1$2\n"), "$1$2\n");
+    // "([^\n])\s+(?=[A-D]\.\s)" and "([^\n])\s+(?=Answer:\s*[A-D])" (case ignored),
+    // each replaced by "$1\n".
+    static const Regex choice(R"((?=[A-D]\.\s))");
+    static const Regex answer = caseIgnored(R"((?=Answer:\s*[A-D]))");
+    return breakBeforeTargets(breakBeforeTargets(text, choice), answer);
 }
 
 std::string QuestionTextAutoFormatter::fixAnswerSpacing(std::string_view t) {
-    std::vector<std::string> out;
-    for (const std::string& line : text::splitLines(t)) {
-        std::string trimmed = text::trim(line);
-        if (!trimmed.empty()) {
-            out.push_back(std::move(trimmed));
-        } else if (!out.empty() && !out.back().empty()) {
-            out.emplace_back();
+    // Joined with "\n"; a run of blank lines between two lines becomes one.
+    std::string out;
+    out.reserve(t.size());
+    bool blankBefore = false;
+    text::forEachLine(t, [&](std::string_view line, std::size_t) {
+        const std::string_view trimmed = text::trimView(line);
+        if (trimmed.empty()) {
+            blankBefore = !out.empty();
+            return;
         }
-    }
-    while (!out.empty() && out.back().empty()) {
-        out.pop_back();
-    }
-    return joinLines(out);
+        if (!out.empty()) {
+            out += blankBefore ? "\n\n" : "\n";
+        }
+        out.append(trimmed);
+        blankBefore = false;
+    });
+    return out;
 }
 
 std::pair<std::string, std::string>
 QuestionTextAutoFormatter::splitQuestionAndRest(std::string_view t) {
     static const Regex choice(R"(^[A-D]\.\s+)");
     static const Regex answer = caseIgnored(R"(^Answer:\s*[A-D])");
-    std::vector<std::string> question;
-    std::vector<std::string> rest;
-    for (const std::string& line : text::splitLines(t)) {
-        std::string trimmed = text::trim(line);
-        if (rest.empty() && (choice.test(trimmed) || answer.test(trimmed))) {
-            rest.push_back(std::move(trimmed));
-        } else {
-            (rest.empty() ? question : rest).push_back(std::move(trimmed));
+    // Both patterns begin with a letter; other lines need no match attempt.
+    const auto startsRest = [](std::string_view line) {
+        const char first = line.empty() ? '\0' : line.front();
+        return (first >= 'A' && first <= 'D' && choice.test(line)) ||
+               ((first == 'A' || first == 'a') && answer.test(line));
+    };
+    std::string question;
+    std::string rest;
+    std::size_t questionLines = 0;
+    std::size_t restLines = 0;
+    text::forEachLine(t, [&](std::string_view line, std::size_t) {
+        const std::string_view trimmed = text::trimView(line);
+        const bool toRest = restLines > 0 || startsRest(trimmed);
+        std::string& part = toRest ? rest : question;
+        std::size_t& lines = toRest ? restLines : questionLines;
+        if (lines++ > 0) {
+            part += '\n';
         }
-    }
-    return {text::trim(joinLines(question)), text::trim(joinLines(rest))};
+        part.append(trimmed);
+    });
+    return {text::trim(question), text::trim(rest)};
 }
 
 std::string QuestionTextAutoFormatter::reformatQuestionBlock(std::string_view body) {
-    std::string t = text::trim(removeExplanations(body));
-    t = collapseExcessBlankLines(fixAnswerSpacing(splitJoinedAnswers(t)));
-    const auto [question, rest] = splitQuestionAndRest(t);
+    const bool trusted = TrustedUtf8::covers(body);
+    const std::string cleaned = text::trim(removeExplanations(body));
+    const TrustedUtf8 trustCleaned(cleaned, trusted);
+    // fixAnswerSpacing never leaves two blank lines in a row, so the written
+    // collapseExcessBlankLines after it has nothing to do.
+    const std::string spaced = fixAnswerSpacing(splitJoinedAnswers(cleaned));
+    const TrustedUtf8 trustSpaced(spaced, trusted);
+    const auto [question, rest] = splitQuestionAndRest(spaced);
     if (!question.empty() && !rest.empty()) {
         return "Q: " + question + "\n" + rest;
     }
@@ -329,11 +423,25 @@ std::string QuestionTextAutoFormatter::forceQuestionSeparators(std::string_view 
     // other start fails at once.
     static const Regex headerIndent = caseIgnored(R"((?<!\s)(?:(?!\n)\s)*+\K\n\s*+(?=Q:\s*\d+\b))");
 
+    // Both need a numbered "Q:" header. Converted "QUESTION NO:" blocks have
+    // none, and the second pattern tries a match at every character.
+    static const Regex numberedHeader = caseIgnored(R"(Q:\s*\d)");
+
     // removeExplanations normalises the line breaks first.
-    std::string t = cleanTrailingSpaces(removeExplanations(text));
-    t = answerBeforeHeader.replaceAll(t, "$1\n\n$2");
-    t = headerIndent.replaceAll(t, "\n\n");
-    return text::trim(cleanTrailingSpaces(collapseExcessBlankLines(t))) + "\n";
+    const bool trusted = TrustedUtf8::covers(text);
+    const std::string cleaned = cleanTrailingSpaces(removeExplanations(text));
+    const TrustedUtf8 trustCleaned(cleaned, trusted);
+    std::string t;
+    if (numberedHeader.test(cleaned)) {
+        const std::string answers = answerBeforeHeader.replaceAll(cleaned, "$1\n\n$2");
+        const TrustedUtf8 trustAnswers(answers, trusted);
+        t = headerIndent.replaceAll(answers, "\n\n");
+    } else {
+        t = cleaned;
+    }
+    std::string out = text::trim(cleanTrailingSpaces(collapseExcessBlankLines(t)));
+    out += '\n';
+    return out;
 }
 
 std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
@@ -341,7 +449,9 @@ std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
     static const Regex questionNo = caseIgnored(
         R"(QUESTION\s+NO:\s*(\d+)\s*\n(.*?)(?=\nQUESTION\s+NO:\s*\d+\s*\n|\z))", RegexFlag::DotAll);
 
+    const bool trusted = TrustedUtf8::covers(text);
     const std::string t = cleanTrailingSpaces(removeExplanations(text));
+    const TrustedUtf8 trustCleaned(t, trusted);
     std::string joined;
     const auto addPiece = [&joined](std::string_view piece) {
         if (piece.empty()) {
@@ -354,7 +464,7 @@ std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
     };
     bool anyBlock = false;
     std::size_t previousEnd = 0;
-    forEachMatch(questionNo, t, [&](const RegexMatch& block) {
+    questionNo.forEachMatch(t, [&](const RegexMatch& block) {
         anyBlock = true;
         addPiece(
             text::trimView(std::string_view(t).substr(previousEnd, block.start() - previousEnd)));
@@ -362,9 +472,12 @@ std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
         previousEnd = block.end();
     });
     if (!anyBlock) {
-        return forceQuestionSeparators(splitJoinedAnswers(t));
+        const std::string split = splitJoinedAnswers(t);
+        const TrustedUtf8 trustSplit(split, trusted);
+        return forceQuestionSeparators(split);
     }
     addPiece(text::trimView(std::string_view(t).substr(previousEnd)));
+    const TrustedUtf8 trustJoined(joined, trusted);
     return forceQuestionSeparators(joined);
 }
 

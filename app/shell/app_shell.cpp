@@ -162,6 +162,10 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
 
 // A save under way finishes first: the worker writes through the platform's saver.
 AppShell::~AppShell() {
+    if (importing_ != nullptr) {
+        importing_->disconnect(this);
+        importing_->waitForFinished();
+    }
     if (saving_ != nullptr) {
         saving_->disconnect(this);
         saving_->waitForFinished();
@@ -196,17 +200,51 @@ void AppShell::_signIn(const std::string& userId, const std::string& password) {
     rebuild();
 }
 
+// Picking stays on the UI thread; reading and parsing a bank of many megabytes
+// runs off it, and the result is merged back here in one step.
 void AppShell::_importExamText() {
+    if (importing_ != nullptr) {
+        return;
+    }
+    std::variant<PickedFile, ParsedImport> picked = pickImportFile(platform_.filePicker);
+    if (auto* none = std::get_if<ParsedImport>(&picked)) {
+        finishImport(std::move(*none));
+        return;
+    }
+    auto file = std::make_shared<PickedFile>(std::move(std::get<PickedFile>(picked)));
+    importing_ = new QFutureWatcher<ParsedImport>(this);
+    connect(importing_, &QFutureWatcher<ParsedImport>::finished, this, [this] {
+        QFutureWatcher<ParsedImport>* watcher = std::exchange(importing_, nullptr);
+        watcher->deleteLater();
+        finishImport(watcher->future().takeResult());
+    });
+    if (ImportView* page = importView()) {
+        page->setBusy(true);
+    }
+    importing_->setFuture(QtConcurrent::run([file] { return readPickedFile(std::move(*file)); }));
+}
+
+void AppShell::finishImport(ParsedImport parsed) {
+    if (ImportView* page = importView()) {
+        page->setBusy(false);
+    }
+    std::optional<ImportReport> report = std::move(parsed.report);
+    const QString fileName = QString::fromStdString(parsed.fileName);
     std::string notice;
     std::optional<Exam> replaced;
-    const ImportOutcome outcome = state_.importExam(
-        platform_.filePicker, [&notice](const std::string& text) { notice = text; }, &replaced);
+    const ImportOutcome outcome = state_.mergeImport(
+        std::move(parsed), [&notice](const std::string& text) { notice = text; }, &replaced);
     if (outcome == ImportOutcome::Cancelled) {
         return;
     }
     if (outcome != ImportOutcome::Imported) {
         _snack(QString::fromStdString(notice));
         return;
+    }
+    importReport_ = std::move(report);
+    importReportFile_ = fileName;
+    if (ImportView* page = importView()) {
+        page->showReport(importReport_ ? &*importReport_ : nullptr, importReportFile_);
     }
     // An exam document replaced an exam with questions: the notice can undo it.
     if (replaced && !replaced->questions.empty()) {
@@ -220,6 +258,25 @@ void AppShell::_importExamText() {
         _snack(QString::fromStdString(notice));
     }
     examChanged();
+}
+
+void AppShell::repairImport() {
+    if (!importReport_ || importReport_->repairableCount() == 0) {
+        return;
+    }
+    const std::size_t added = state_.importRepaired(*importReport_);
+    importReport_ = importReport_->afterRepair();
+    if (ImportView* page = importView()) {
+        page->showReport(&*importReport_, importReportFile_);
+    }
+    _snack(added == 1 ? QStringLiteral("Repaired and imported 1 question")
+                      : QStringLiteral("Repaired and imported %1 questions")
+                            .arg(static_cast<qulonglong>(added)));
+    examChanged();
+}
+
+ImportView* AppShell::importView() const {
+    return qobject_cast<ImportView*>(page_.data());
 }
 
 // Embedding reads picture files and a large exam takes a while to write, so the
@@ -405,8 +462,13 @@ void AppShell::_createOneTimeLocalLogin() {
 
 QWidget* AppShell::createPage(Page page) {
     switch (page) {
-    case Page::Import:
-        return new ImportView(ImportView::Inputs{[this] { _importExamText(); }});
+    case Page::Import: {
+        auto* view = new ImportView(
+            ImportView::Inputs{theme_, [this] { _importExamText(); }, [this] { repairImport(); }});
+        view->setBusy(importing_ != nullptr);
+        view->showReport(importReport_ ? &*importReport_ : nullptr, importReportFile_);
+        return view;
+    }
     case Page::Results:
         return new ResultsView(ResultsView::Inputs{
             theme_, state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); }});

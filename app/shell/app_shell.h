@@ -25,6 +25,7 @@ class BuilderView;
 class DraftSaver;
 class ExamDraftStore;
 class HeaderBar;
+class ImportView;
 class LoginScreen;
 class NavigationRail;
 class NoticeBar;
@@ -70,6 +71,9 @@ private:
     void _loadLocalUsers();
     void _signIn(const std::string& userId, const std::string& password);
     void _importExamText();
+    void finishImport(ParsedImport parsed);
+    void repairImport();
+    ImportView* importView() const;
     void _saveExam();
     BuilderView* builder() const;
     void _createOneTimeLocalLogin();
@@ -97,6 +101,11 @@ private:
     QPixmap logo_;
     ExamDraftStore* draftStore_;
     DraftSaver* drafts_ = nullptr;
+    // The import being read, if any; one runs at a time.
+    QFutureWatcher<ParsedImport>* importing_ = nullptr;
+    // The report of the last text import, shown on the Import page.
+    std::optional<ImportReport> importReport_;
+    QString importReportFile_;
     // The save under way, if any; one runs at a time.
     QFutureWatcher<ExamSaveOutcome>* saving_ = nullptr;
 

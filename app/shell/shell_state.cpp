@@ -139,6 +139,18 @@ ImportOutcome ShellState::importExam(FilePicker& picker,
     return importExamText(exam_, picker, notify, replaced);
 }
 
+ImportOutcome ShellState::mergeImport(ParsedImport&& parsed,
+                                      const std::function<void(const std::string&)>& notify,
+                                      std::optional<Exam>* replaced) {
+    waitForHeldCopy();
+    return mergeParsedImport(exam_, std::move(parsed), notify, replaced);
+}
+
+std::size_t ShellState::importRepaired(const ImportReport& report) {
+    waitForHeldCopy();
+    return appendRepairedQuestions(exam_, report);
+}
+
 void ShellState::restoreExam(Exam previous) {
     waitForHeldCopy();
     exam_ = std::move(previous);

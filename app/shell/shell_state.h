@@ -83,6 +83,13 @@ public:
     ImportOutcome importExam(FilePicker& picker,
                              const std::function<void(const std::string&)>& notify,
                              std::optional<Exam>* replaced = nullptr);
+    // The last step of an import read off the UI thread: see mergeParsedImport.
+    ImportOutcome mergeImport(ParsedImport&& parsed,
+                              const std::function<void(const std::string&)>& notify,
+                              std::optional<Exam>* replaced = nullptr);
+    // Appends what the repair reader made of a text import's skipped blocks;
+    // gives how many questions were added.
+    std::size_t importRepaired(const ImportReport& report);
     // Undoes a replacing import: the earlier exam is current again, as it was.
     void restoreExam(Exam previous);
 

@@ -3,7 +3,11 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace orvanta::text {
 
@@ -111,8 +115,55 @@ std::string translate(std::string_view p) {
     return out;
 }
 
+// Match data is needed for every call, and most calls look at one short line:
+// allocating it each time costs more than the match. Each thread keeps what its
+// calls gave back, by size, for the next call that needs that size.
+class MatchDataPool {
+public:
+    MatchDataPool() = default;
+    MatchDataPool(const MatchDataPool&) = delete;
+    MatchDataPool& operator=(const MatchDataPool&) = delete;
+    ~MatchDataPool() {
+        for (auto& sized : free_) {
+            for (pcre2_match_data* d : sized) {
+                pcre2_match_data_free(d);
+            }
+        }
+    }
+
+    pcre2_match_data* take(std::uint32_t pairs) {
+        if (pairs < free_.size() && !free_[pairs].empty()) {
+            pcre2_match_data* d = free_[pairs].back();
+            free_[pairs].pop_back();
+            return d;
+        }
+        return pcre2_match_data_create(pairs, nullptr);
+    }
+
+    void giveBack(pcre2_match_data* d) {
+        const std::uint32_t pairs = pcre2_get_ovector_count(d);
+        if (pairs >= free_.size()) {
+            free_.resize(pairs + 1);
+        }
+        free_[pairs].push_back(d);
+    }
+
+private:
+    std::vector<std::vector<pcre2_match_data*>> free_;
+};
+
+MatchDataPool& matchDataPool() {
+    thread_local MatchDataPool pool;
+    return pool;
+}
+
+std::vector<std::string_view>& trustedTexts() {
+    thread_local std::vector<std::string_view> texts;
+    return texts;
+}
+
 struct MatchDataDeleter {
-    void operator()(pcre2_match_data* d) const { pcre2_match_data_free(d); }
+    void operator()(pcre2_match_data* d) const { matchDataPool().giveBack(d); }
 };
 
 struct JitStack {
@@ -128,23 +179,40 @@ pcre2_jit_stack* jitStackCallback(void*) {
 } // namespace
 
 RegexMatch::RegexMatch(std::string_view subject, std::vector<std::size_t> offsets)
-    : subject_(subject), offsets_(std::move(offsets)) {}
+    : subject_(subject), count_(offsets.size()) {
+    if (count_ <= kInline) {
+        std::copy(offsets.begin(), offsets.end(), inline_.begin());
+    } else {
+        spilled_ = std::move(offsets);
+    }
+}
+
+RegexMatch::RegexMatch(std::string_view subject, const std::size_t* offsets, std::size_t count)
+    : subject_(subject), count_(count) {
+    if (count_ <= kInline) {
+        std::copy(offsets, offsets + count, inline_.begin());
+    } else {
+        spilled_.assign(offsets, offsets + count);
+    }
+}
 
 bool RegexMatch::matched(std::size_t group) const {
-    return group < groupCount() && offsets_[2 * group] != PCRE2_UNSET;
+    return group < groupCount() && offsets()[2 * group] != PCRE2_UNSET;
 }
 
 std::string_view RegexMatch::group(std::size_t group) const {
     if (!matched(group)) {
         return {};
     }
-    return subject_.substr(offsets_[2 * group], offsets_[2 * group + 1] - offsets_[2 * group]);
+    const std::size_t* at = offsets() + 2 * group;
+    return subject_.substr(at[0], at[1] - at[0]);
 }
 
 struct Regex::Impl {
     std::string translated;
     pcre2_code* code = nullptr;
     pcre2_match_context* context = nullptr;
+    std::uint32_t groups = 0; // capturing groups of the pattern
 
     ~Impl() {
         pcre2_match_context_free(context);
@@ -155,6 +223,9 @@ struct Regex::Impl {
     // subject is not valid UTF-8, or a resource limit was reached).
     bool matchAt(std::string_view subject, std::size_t from, std::uint32_t options,
                  pcre2_match_data* data) const {
+        if ((options & PCRE2_NO_UTF_CHECK) == 0 && TrustedUtf8::covers(subject)) {
+            options |= PCRE2_NO_UTF_CHECK;
+        }
         const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
                                    subject.size(), from, options, data, context);
         return rc >= 0;
@@ -163,16 +234,13 @@ struct Regex::Impl {
     RegexMatch toMatch(std::string_view subject, pcre2_match_data* data) const {
         const std::uint32_t pairs = pcre2_get_ovector_count(data);
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
-        std::uint32_t groups = 0;
-        pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
         const std::uint32_t used = std::min(pairs, groups + 1);
-        std::vector<std::size_t> offsets(ov, ov + 2 * used);
-        return RegexMatch(subject, std::move(offsets));
+        return RegexMatch(subject, ov, 2 * used);
     }
 
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> newMatchData() const {
         return std::unique_ptr<pcre2_match_data, MatchDataDeleter>(
-            pcre2_match_data_create_from_pattern(code, nullptr));
+            matchDataPool().take(groups + 1));
     }
 
     // Calls `visit` for every non-overlapping match, ECMAScript style: after an
@@ -238,6 +306,7 @@ Regex::Regex(std::string_view pattern, RegexFlag flags) : impl_(std::make_unique
                                     "/: " + reinterpret_cast<const char*>(message));
     }
     pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE);
+    pcre2_pattern_info(impl_->code, PCRE2_INFO_CAPTURECOUNT, &impl_->groups);
     impl_->context = pcre2_match_context_create(nullptr);
     pcre2_jit_stack_assign(impl_->context, jitStackCallback, nullptr);
 }
@@ -282,6 +351,37 @@ std::vector<RegexMatch> Regex::findAll(std::string_view subject) const {
         return true;
     });
     return matches;
+}
+
+void Regex::forEachMatch(std::string_view subject,
+                         const std::function<void(const RegexMatch&)>& visit) const {
+    impl_->forEach(subject, [&](const RegexMatch& m) {
+        visit(m);
+        return true;
+    });
+}
+
+TrustedUtf8::TrustedUtf8(std::string_view text, bool trust) : declared_(trust) {
+    if (declared_) {
+        trustedTexts().push_back(text);
+    }
+}
+
+TrustedUtf8::~TrustedUtf8() {
+    if (declared_) {
+        trustedTexts().pop_back();
+    }
+}
+
+bool TrustedUtf8::covers(std::string_view text) {
+    const std::vector<std::string_view>& texts = trustedTexts();
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+        if (std::less_equal<>()(it->data(), text.data()) &&
+            std::less_equal<>()(text.data() + text.size(), it->data() + it->size())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void appendReplacement(std::string& out, std::string_view replacement, const RegexMatch& m) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -29,17 +30,29 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     RegexMatch(std::string_view subject, std::vector<std::size_t> offsets);
+    // `count` offsets, start and end of each group in turn.
+    RegexMatch(std::string_view subject, const std::size_t* offsets, std::size_t count);
 
-    std::size_t start() const { return offsets_[0]; }
-    std::size_t end() const { return offsets_[1]; }
-    std::size_t groupCount() const { return offsets_.size() / 2; }
+    std::size_t start() const { return offsets()[0]; }
+    std::size_t end() const { return offsets()[1]; }
+    std::size_t groupCount() const { return count_ / 2; }
     bool matched(std::size_t group) const;
     // The text of a group; empty when the group did not take part in the match.
     std::string_view group(std::size_t group = 0) const;
 
 private:
+    // A match is made for every line a reader looks at; the offsets of a few
+    // groups are kept without an allocation.
+    static constexpr std::size_t kInline = 10;
+
+    const std::size_t* offsets() const {
+        return count_ <= kInline ? inline_.data() : spilled_.data();
+    }
+
     std::string_view subject_;
-    std::vector<std::size_t> offsets_;
+    std::size_t count_ = 0;
+    std::array<std::size_t, kInline> inline_{};
+    std::vector<std::size_t> spilled_;
 };
 
 // A compiled ECMAScript-style regular expression over UTF-8 text (PCRE2 underneath).
@@ -64,6 +77,9 @@ public:
     // True when the pattern matches the whole subject.
     bool matchesWhole(std::string_view subject) const;
     std::vector<RegexMatch> findAll(std::string_view subject) const;
+    // The matches findAll finds, handed to `visit` one by one instead of kept.
+    void forEachMatch(std::string_view subject,
+                      const std::function<void(const RegexMatch&)>& visit) const;
     // First match at or after `from`, if any.
     bool find(std::string_view subject, std::size_t from, RegexMatch* out) const;
 
@@ -83,6 +99,26 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// Declares, on the current thread and while it lives, that `text` is valid
+// UTF-8 and does not change: matching on it or on any part of it skips the
+// check that Regex would make otherwise. Only for text known to be valid, that
+// is checked already or cut and joined from valid text at character
+// boundaries; a long text is otherwise checked again by every pass over it.
+// With `trust` false it declares nothing.
+class TrustedUtf8 {
+public:
+    explicit TrustedUtf8(std::string_view text, bool trust = true);
+    ~TrustedUtf8();
+    TrustedUtf8(const TrustedUtf8&) = delete;
+    TrustedUtf8& operator=(const TrustedUtf8&) = delete;
+
+    // True when all of `text` lies in text declared on this thread.
+    static bool covers(std::string_view text);
+
+private:
+    bool declared_;
 };
 
 // Expands $&, $n, $nn and $$ of an ECMAScript replacement text for one match.

@@ -1,6 +1,7 @@
 #include "app/import/importer.h"
 #include "app/model/format_error.h"
 #include "app/text/json_reader.h"
+#include "tests/support/test_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -394,11 +395,7 @@ TEST(ImporterDispatch, ExtensionIsComparedExactly) {
 // ---------------------------------------------------------------- text banks end to end
 
 std::string readFixture(const std::string& name) {
-    std::ifstream in(std::string(ORVANTA_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return readTestFile(std::string(ORVANTA_TEST_DATA_DIR) + "/" + name);
 }
 
 std::vector<Question> importText(const std::string& content) {

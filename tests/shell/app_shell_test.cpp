@@ -6,6 +6,7 @@
 #include "app/dragdrop/drag_drop_exam_question.h"
 #include "app/exam/exam_surface_view.h"
 #include "app/exam/take_exam_view.h"
+#include "app/import/import_view.h"
 #include "app/model/exam_draft_store.h"
 #include "app/model/result_store.h"
 #include "app/shell/app_shell.h"
@@ -14,6 +15,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
 #include "app/ui/drop_down.h"
+#include "app/ui/expandable_row.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/notice_bar.h"
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -101,6 +104,19 @@ protected:
     }
 
     QString notice() const { return shell->notices()->currentText(); }
+
+    // Presses Import File and waits until the import is merged: the file is
+    // read and parsed off the UI thread.
+    void importFile() {
+        click("importFileButton");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                const auto* page = find<ImportView>("importView");
+                return page == nullptr || !page->isBusy();
+            },
+            10000));
+        settle();
+    }
 
     // Runs the create-login dialog from the Settings page; `fill` false
     // declines it.
@@ -243,23 +259,78 @@ TEST_F(AppShellTest, ImportPageAddsQuestionsAndReportsEveryOutcome) {
     signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
 
     fake.filePicker.pickBytes("bank.TXT", kBank);
-    click("importFileButton");
+    importFile();
     EXPECT_EQ(notice(), QStringLiteral("Imported bank.TXT"));
     EXPECT_EQ(fake.filePicker.lastExtensions, (std::vector<std::string>{"txt", "exam"}));
     EXPECT_EQ(headerSubtitle(), QStringLiteral("Untitled Exam • 2 questions • Logged in as ann"));
     EXPECT_TRUE(showing("importView"));
 
     fake.filePicker.pickBytes("bank.csv", kBank);
-    click("importFileButton");
+    importFile();
     EXPECT_EQ(shell->notices()->pendingCount(), 1); // waits behind the first notice
     EXPECT_EQ(shell->state().exam().questions.size(), 2u);
 
     fake.filePicker.cancelNext();
     const int before = fake.filePicker.pickCount;
-    click("importFileButton");
+    importFile();
     EXPECT_EQ(fake.filePicker.pickCount, before + 1);
     EXPECT_EQ(shell->state().exam().questions.size(), 2u);
     EXPECT_EQ(shell->notices()->pendingCount(), 1); // a cancel adds no notice
+}
+
+// A bank in layouts the written reader skips: the report card names what was
+// skipped, and the repair appends exactly the recovered questions.
+TEST_F(AppShellTest, ImportReportCardRepairsWhatTheImportSkipped) {
+    start(std::chrono::milliseconds(20));
+    signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    importFile();
+    EXPECT_EQ(find<QLabel>("importReportSummary")->text(), QStringLiteral("2 questions imported"));
+    EXPECT_EQ(find("repairImportButton"), nullptr);
+
+    QStringList* notices = watchNotices();
+    fake.filePicker.pickBytes("aiken.txt", "Which layer routes packets?\nA) Transport\n"
+                                           "B) Network\nANSWER: B\n\n"
+                                           "Q: 9 Which port does DNS use?\nA. 53\nB. 80\n\n"
+                                           "Q: 10 Which two are private ranges?\nA. 10.0.0.0/8\n"
+                                           "B. 8.8.8.0/24\nC. 192.168.0.0/16\nAnswer: AC\n");
+    importFile();
+    EXPECT_EQ(shell->state().exam().questions.size(), 2u);
+    EXPECT_EQ(find<QLabel>("importReportSummary")->text(),
+              QStringLiteral("0 questions imported, 3 skipped"));
+    EXPECT_EQ(find<QLabel>("importReportFile")->text(), QStringLiteral("aiken.txt"));
+    find<ExpandableRow>("importSkippedRow")->setExpanded(true);
+    settle();
+    EXPECT_EQ(find("skippedBlockList")
+                  ->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^skippedBlock\\d+$")))
+                  .size(),
+              3);
+
+    auto* repair = find<QAbstractButton>("repairImportButton");
+    ASSERT_NE(repair, nullptr);
+    EXPECT_EQ(repair->text(), QStringLiteral("Repair and import 2 more"));
+    click("repairImportButton");
+    const std::vector<Question>& questions = shell->state().exam().questions;
+    ASSERT_EQ(questions.size(), 4u);
+    EXPECT_EQ(questions[2].text, "Which layer routes packets?");
+    EXPECT_EQ(questions[3].text, "Which two are private ranges?");
+    EXPECT_EQ(questions[3].correct, (std::vector<std::string>{"A", "C"}));
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        EXPECT_EQ(questions[i].qnum, static_cast<std::int64_t>(i + 1));
+    }
+    EXPECT_EQ(headerSubtitle(), QStringLiteral("Untitled Exam • 4 questions • Logged in as ann"));
+    EXPECT_EQ(find<QLabel>("importReportSummary")->text(),
+              QStringLiteral("2 questions imported, 1 skipped"));
+    EXPECT_EQ(find("repairImportButton"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices->size() == 2; }, 10000));
+    EXPECT_EQ(*notices, (QStringList{QStringLiteral("Imported aiken.txt"),
+                                     QStringLiteral("Repaired and imported 2 questions")}));
+
+    // The card is still there when the page is opened again.
+    click("railDestination3");
+    click("railDestination1");
+    EXPECT_EQ(find<QLabel>("importReportSummary")->text(),
+              QStringLiteral("2 questions imported, 1 skipped"));
 }
 
 // Titles and user ids come from files and users: they show exactly as written,
@@ -274,7 +345,7 @@ TEST_F(AppShellTest, TitlesFromFilesShowAsWrittenNotAsMarkup) {
         click("railDestination1");
         fake.filePicker.pickBytes("quiz.exam",
                                   R"({"title":)" + Json(title).dump() + R"(,"questions":[]})");
-        click("importFileButton");
+        importFile();
         const QString expected =
             QString::fromStdString(title) + QStringLiteral(" • 0 questions • Logged in as tom");
         auto* subtitle = find<QLabel>("headerSubtitle");
@@ -311,7 +382,7 @@ TEST_F(AppShellTest, LongTitlesNeitherWidenTheWindowNorRunOffIt) {
         click("railDestination1");
         fake.filePicker.pickBytes("quiz.exam", R"({"title":)" + Json(title.toStdString()).dump() +
                                                    R"(,"questions":[]})");
-        click("importFileButton");
+        importFile();
         ASSERT_EQ(shell->state().exam().title, title.toStdString());
         for (std::size_t page = 0; page < std::size(pages); ++page) {
             SCOPED_TRACE(pages[page]);
@@ -356,7 +427,7 @@ TEST_F(AppShellTest, TheExamOutlivesTheRunAndAnUnreadableDraftIsKeptAside) {
     signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
     click("railDestination1");
     fake.filePicker.pickBytes("bank.txt", kBank);
-    click("importFileButton");
+    importFile();
     click("railDestination4");
     find<TextField>("timeLimitField")->setText(QStringLiteral("45"));
     // Exit writes what the last second changed before the process ends.
@@ -391,14 +462,14 @@ TEST_F(AppShellTest, UndoAfterAnExamReplacedOneWithQuestionsBringsItBack) {
     signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
     click("railDestination1");
     fake.filePicker.pickBytes("bank.txt", kBank);
-    click("importFileButton");
+    importFile();
     const Exam before = shell->state().exam();
     ASSERT_EQ(before.questions.size(), 2u);
     // An appending import offers nothing to undo.
     EXPECT_FALSE(find<QAbstractButton>("noticeAction")->isVisible());
 
     fake.filePicker.pickBytes("other.exam", R"({"title":"Other","questions":[]})");
-    click("importFileButton");
+    importFile();
     // The first notice still shows; the replacing import's notice waits its turn.
     ASSERT_TRUE(QTest::qWaitFor([&] { return notice() == "Imported other.exam"; }, 10000));
     EXPECT_EQ(shell->state().exam().title, "Other");
@@ -457,7 +528,7 @@ TEST_F(AppShellTest, LogoutKeepsTheExamForTheNextUser) {
     signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
     click("railDestination1");
     fake.filePicker.pickBytes("bank.txt", kBank);
-    click("importFileButton");
+    importFile();
     click("logoutButton");
     EXPECT_TRUE(showing("loginScreen"));
     EXPECT_TRUE(find<TextField>("usernameField")->text().isEmpty());
@@ -491,7 +562,7 @@ TEST_F(AppShellTest, ASubmittedAttemptIsStoredAndShownFirstOnTheResultsPage) {
     start();
     signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
     fake.filePicker.pickBytes("bank.txt", kBank);
-    click("importFileButton");
+    importFile();
     click("railDestination3");
     ASSERT_TRUE(showing("resultsView"));
     const std::size_t before = shell->state().results().size();
@@ -532,7 +603,7 @@ TEST_F(AppShellTest, AnAttemptWithADragAndDropAnswerEndsStoredAndFirstOnResults)
                               test_support::readFile(std::filesystem::path(ORVANTA_SAMPLES_DIR) /
                                                      "every-question-type.exam"));
     click("railDestination1");
-    click("importFileButton");
+    importFile();
     ASSERT_EQ(shell->state().exam().questions.size(), 7u);
 
     click("railDestination2");
@@ -972,7 +1043,7 @@ TEST_F(AppShellTest, BuilderChangesReachTheHeaderAndUndoFollows) {
     signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
     click("railDestination1");
     fake.filePicker.pickBytes("bank.txt", kBank);
-    click("importFileButton");
+    importFile();
     click("railDestination0");
     auto* builder = find<BuilderView>("builderPage");
     ASSERT_NE(builder, nullptr);
@@ -1020,7 +1091,7 @@ TEST_F(AppShellTest, SavingRunsOffTheUiThreadAndKeepsTheEmbeddedPictures) {
                               R"("choices":[{"label":"A"},{"label":"B"}],"correct":["A"],)"
                               R"("image_path":")" +
                                   picture + R"("}]})");
-    click("importFileButton");
+    importFile();
     click("railDestination0");
     ASSERT_EQ(shell->state().exam().questions.size(), 1u);
     ASSERT_TRUE(shell->state().exam().questions[0].imageData.empty());

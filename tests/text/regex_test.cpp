@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvanta::text {
@@ -135,6 +136,32 @@ TEST(Regex, NeverMatchesMalformedUtf8) {
             EXPECT_THAT(re.split(subject), ElementsAre(subject));
         }
     }
+}
+
+// Trust covers the declared text and its parts, only while declared and only
+// on the thread that declared it; matching on trusted text finds what it finds
+// on checked text.
+TEST(Regex, TrustedTextIsCoveredOnlyWhileDeclared) {
+    const std::string text = "Q: 1 caf\u00E9?\nA. \u05D0\nAnswer: A\n";
+    const std::string other = text;
+    const Regex choice(R"(^([A-Z])\.\s*(.*)$)", RegexFlag::MultiLine);
+    const std::vector<RegexMatch> checked = choice.findAll(text);
+    {
+        const TrustedUtf8 trusted(text);
+        EXPECT_TRUE(TrustedUtf8::covers(text));
+        EXPECT_TRUE(TrustedUtf8::covers(std::string_view(text).substr(5, 6)));
+        EXPECT_FALSE(TrustedUtf8::covers(other));
+        EXPECT_FALSE(TrustedUtf8::covers(std::string_view(text.data(), text.size() + 1)));
+        std::thread([&] { EXPECT_FALSE(TrustedUtf8::covers(text)); }).join();
+        {
+            const TrustedUtf8 notDeclared(other, false);
+            EXPECT_FALSE(TrustedUtf8::covers(other));
+        }
+        const std::vector<RegexMatch> trustedMatches = choice.findAll(text);
+        ASSERT_EQ(trustedMatches.size(), checked.size());
+        EXPECT_EQ(trustedMatches[0].group(2), "\u05D0");
+    }
+    EXPECT_FALSE(TrustedUtf8::covers(text));
 }
 
 TEST(Regex, FindsMatchesWithTheirGroups) {

@@ -95,7 +95,8 @@ TEST_F(OrvantaToolTest, ConvertsAnExamEmbeddingPicturesAndRenumbering) {
 
 TEST_F(OrvantaToolTest, ChecksEveryQuestion) {
     // Saved by an editor that starts files with a byte-order mark.
-    writeFile(folder / "bank.json", "\xEF\xBB\xBF" R"({"questions":[
+    writeFile(folder / "bank.json", "\xEF\xBB\xBF"
+                                    R"({"questions":[
         {"qtype":"single","text":"ok?","choices":[{"label":"A"},{"label":"B"}],"correct":["B"]},
         {"qtype":"single","text":" ","choices":[]},
         {"qtype":"truefalse","text":"t","correct":["C"]}]})");
@@ -133,8 +134,9 @@ TEST_F(OrvantaToolTest, ReportsUnreadableInputs) {
 }
 
 TEST_F(OrvantaToolTest, ConvertsTextAndCsvBanksIntoNewExams) {
-    writeFile(folder / "bank.txt", "\xEF\xBB\xBFQuestion 1: First?\r\nA. one\r\nB. two\r\nAnswer: B\r\n"
-                                   "\r\nQuestion 2: Second?\r\nA. x\r\nB. y\r\nAnswer: A\r\n");
+    writeFile(folder / "bank.txt",
+              "\xEF\xBB\xBFQuestion 1: First?\r\nA. one\r\nB. two\r\nAnswer: B\r\n"
+              "\r\nQuestion 2: Second?\r\nA. x\r\nB. y\r\nAnswer: A\r\n");
     const ToolRun run = runTool("convert bank.txt -o bank.exam", folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Exam exam = parseExamDocument(readFile(folder / "bank.exam"));
@@ -148,6 +150,73 @@ TEST_F(OrvantaToolTest, ConvertsTextAndCsvBanksIntoNewExams) {
     ASSERT_EQ(formatted.exitCode, 0) << formatted.err;
     EXPECT_NE(formatted.out.find("Answer: B"), std::string::npos) << formatted.out;
     EXPECT_EQ(formatted.out.find('\r'), std::string::npos);
+}
+
+constexpr std::string_view kAikenAndDump =
+    "Which layer routes packets?\nA) Transport\nB) Network\nANSWER: B\n\n"
+    "Q: 1 Which port does DNS use?\nA. 53\nB. 80\nAnswer: A\n\n"
+    "Q: 2 Which two are private?\nA. 10.0.0.0/8\nB. 8.8.8.0/24\nC. 192.168.0.0/16\n"
+    "Answer: AC\n\n"
+    "Q: 3 Which is a loopback address?\nA. 127.0.0.1\nB. 10.0.0.1\n";
+
+TEST_F(OrvantaToolTest, CheckPrintsTheImportReportOfATextBank) {
+    writeFile(folder / "bank.txt", kAikenAndDump);
+    const ToolRun run = runTool("check bank.txt", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Question 1: OK\n"
+                       "1 question(s), 1 valid, 0 with problems\n"
+                       "1 question imported, 3 skipped\n"
+                       "line 1: no question line before these choices: \"Which layer routes "
+                       "packets?\" (repair: first line read as the question)\n"
+                       "line 11: the answer names AC; the choices are A-C: \"Which two are "
+                       "private?\" (repair: joined answer letters split)\n"
+                       "line 17: no answer line: \"Which is a loopback address?\"\n"
+                       "2 questions can be repaired: convert --repair adds them\n");
+}
+
+TEST_F(OrvantaToolTest, ConvertRepairAddsTheRepairedQuestions) {
+    writeFile(folder / "bank.txt", kAikenAndDump);
+    ASSERT_EQ(runTool("convert bank.txt -o plain.exam", folder).exitCode, 0);
+    EXPECT_EQ(parseExamDocument(readFile(folder / "plain.exam")).questions.size(), 1u);
+
+    const ToolRun run = runTool("convert bank.txt --repair -o repaired.exam", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Exam exam = parseExamDocument(readFile(folder / "repaired.exam"));
+    ASSERT_EQ(exam.questions.size(), 3u);
+    EXPECT_EQ(exam.questions[0].text, "Which port does DNS use?");
+    EXPECT_EQ(exam.questions[1].text, "Which layer routes packets?");
+    EXPECT_EQ(exam.questions[2].correct, (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(exam.questions[2].qnum, 3);
+}
+
+TEST_F(OrvantaToolTest, ExitCodesOfConvert) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* arguments;
+        int exitCode;
+        const char* err; // the start of standard error
+    };
+    const std::vector<Case> cases = {
+        {"empty.txt", "", "", 1, "error: no question could be read (0 blocks skipped)\n"},
+        {"aiken.txt", "What?\nA) x\nB) y\nANSWER: A\n", "", 1,
+         "error: no question could be read (1 block skipped)\n"},
+        {"aiken.txt", "What?\nA) x\nB) y\nANSWER: A\n", "--repair", 0, ""},
+        {"header.csv", "qtype,text,choices,correct\n", "", 1, "error: no question could be read\n"},
+        {"empty.exam", R"({"questions":[]})", "", 0, ""},
+        {"bank.txt", "Q: a?\nA) x\nAnswer: A\n", "--repair --repair", 2, "usage:"},
+        {"bank.txt", "Q: a?\nA) x\nAnswer: A\n", "-o", 2, "usage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.arguments);
+        writeFile(folder / c.name, c.content);
+        fs::remove(folder / "out.exam");
+        const ToolRun run =
+            runTool(std::string("convert ") + c.name + " " + c.arguments + " -o out.exam", folder);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+        EXPECT_EQ(fs::exists(folder / "out.exam"), c.exitCode == 0);
+    }
 }
 
 } // namespace
