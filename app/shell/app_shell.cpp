@@ -149,8 +149,11 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
 
     rebuild();
     if (draftStore_ != nullptr) {
-        drafts_ = new DraftSaver(
-            *draftStore_, [this]() -> const Exam& { return state_.exam(); }, this);
+        drafts_ =
+            new DraftSaver(*draftStore_,
+                           DraftSaver::ExamSource{[this] { state_.holdExamForCopy(); },
+                                                  [this] { return state_.takeHeldExamCopy(); }},
+                           this);
     }
     // The draft, the stored results, then the accounts, are read once the window is up.
     QTimer::singleShot(0, this, [this] {
@@ -170,6 +173,9 @@ AppShell::~AppShell() {
         saving_->disconnect(this);
         saving_->waitForFinished();
     }
+    // The draft's worker copies the exam out of the state, so it ends before the
+    // state does; the children of the window go only after the members.
+    delete drafts_;
 }
 
 void AppShell::_snack(const QString& text) {

@@ -11,9 +11,9 @@
 
 namespace orvanta {
 
-DraftSaver::DraftSaver(ExamDraftStore& store, std::function<const Exam&()> current, QObject* parent,
+DraftSaver::DraftSaver(ExamDraftStore& store, ExamSource source, QObject* parent,
                        std::chrono::milliseconds interval)
-    : QObject(parent), store_(store), current_(std::move(current)), timer_(new QTimer(this)),
+    : QObject(parent), store_(store), source_(std::move(source)), timer_(new QTimer(this)),
       running_(new QFutureWatcher<bool>(this)) {
     timer_->setSingleShot(true);
     timer_->setInterval(interval);
@@ -43,8 +43,9 @@ void DraftSaver::saveNow() {
         return; // the finished save restarts the timer
     }
     dirty_ = false;
+    source_.hold();
     running_->setFuture(
-        QtConcurrent::run([&store = store_, exam = current_()]() { return store.save(exam); }));
+        QtConcurrent::run([&store = store_, take = source_.take]() { return store.save(take()); }));
 }
 
 void DraftSaver::flush() {
@@ -52,7 +53,8 @@ void DraftSaver::flush() {
     running_->waitForFinished();
     if (dirty_) {
         dirty_ = false;
-        emit saved(store_.save(current_()));
+        source_.hold();
+        emit saved(store_.save(source_.take()));
     }
 }
 

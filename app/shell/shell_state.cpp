@@ -132,13 +132,6 @@ void ShellState::changeExamSettings(const ExamSettings& settings) {
     settings.applyTo(exam_);
 }
 
-ImportOutcome ShellState::importExam(FilePicker& picker,
-                                     const std::function<void(const std::string&)>& notify,
-                                     std::optional<Exam>* replaced) {
-    waitForHeldCopy();
-    return importExamText(exam_, picker, notify, replaced);
-}
-
 ImportOutcome ShellState::mergeImport(ParsedImport&& parsed,
                                       const std::function<void(const std::string&)>& notify,
                                       std::optional<Exam>* replaced) {

@@ -66,10 +66,11 @@ public:
     bool replaceQuestion(std::size_t index, Question question);
     bool removeQuestion(std::size_t index);
 
-    // A save works on a copy of the exam, made off the UI thread, as the exam
-    // was when the save began: holdExamForCopy marks that moment, and every
-    // change of the exam from then on waits until another thread has taken
-    // the copy with takeHeldExamCopy. Nothing waits when nobody edits.
+    // A save (of the exam file or of the draft) works on a copy of the exam,
+    // made off the UI thread, as the exam was when the save began:
+    // holdExamForCopy marks that moment, and every change of the exam from then
+    // on waits until another thread has taken the copy with takeHeldExamCopy.
+    // Nothing waits when nobody edits. Every hold is followed by one take.
     void holdExamForCopy();
     Exam takeHeldExamCopy();
     // A finished save hands back the pictures it embedded (see
@@ -78,12 +79,9 @@ public:
 
     // The Settings page's edit of the exam-wide settings.
     void changeExamSettings(const ExamSettings& settings);
-    // The import flow on the current exam: replaced or extended only when the
-    // outcome is Imported. `replaced` receives the exam a document replaced.
-    ImportOutcome importExam(FilePicker& picker,
-                             const std::function<void(const std::string&)>& notify,
-                             std::optional<Exam>* replaced = nullptr);
     // The last step of an import read off the UI thread: see mergeParsedImport.
+    // The exam is replaced or extended only when the outcome is Imported;
+    // `replaced` receives the exam a document replaced.
     ImportOutcome mergeImport(ParsedImport&& parsed,
                               const std::function<void(const std::string&)>& notify,
                               std::optional<Exam>* replaced = nullptr);
