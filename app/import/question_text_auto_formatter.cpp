@@ -384,17 +384,21 @@ std::string QuestionTextAutoFormatter::removeExplanations(std::string_view text)
     // Newlines are normalised by the first step.
     // What is made of valid text is valid, and spared the check of every pass.
     const bool trusted = TrustedUtf8::covers(text);
-    const std::string withoutBlocks = removeSolutionOnlyQuestionBlocks(text);
-    const TrustedUtf8 trustWithoutBlocks(withoutBlocks, trusted);
-    const std::string answersKept =
-        replaceLineBlocks(withoutBlocks, answerThenExplanation,
-                          [&withoutBlocks](std::string& out, const LineBlock& b) {
-                              const std::string_view answer = b.tail->group(2);
-                              const std::size_t answerEnd =
-                                  offsetIn(withoutBlocks, answer) + answer.size();
-                              out.append(withoutBlocks, b.start, answerEnd - b.start);
-                              out += '\n';
-                          });
+    std::string answersKept;
+    {
+        const std::string withoutBlocks = removeSolutionOnlyQuestionBlocks(text);
+        const TrustedUtf8 trustWithoutBlocks(withoutBlocks, trusted);
+        answersKept = replaceLineBlocks(withoutBlocks, answerThenExplanation,
+                                        [&withoutBlocks](std::string& out, const LineBlock& b) {
+                                            const std::string_view answer = b.tail->group(2);
+                                            const std::size_t answerEnd =
+                                                offsetIn(withoutBlocks, answer) + answer.size();
+                                            out.append(withoutBlocks, b.start, answerEnd - b.start);
+                                            out += '\n';
+                                        });
+    }
+    // withoutBlocks is freed before the last pass, which can then write into its memory
+    // instead of touching a new buffer of the text's size.
     const TrustedUtf8 trustAnswersKept(answersKept, trusted);
     return replaceLineBlocks(answersKept, explanation, [](std::string&, const LineBlock&) {});
 }
