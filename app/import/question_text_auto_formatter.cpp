@@ -5,6 +5,7 @@
 #include "app/text/text_util.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -220,6 +221,69 @@ bool mayHoldWord(std::string_view t, std::string_view word) {
                        [&](char a, char b) { return lower(a) == b; }) != t.end();
 }
 
+// cleanTrailingSpaces over a text it may overwrite. No line grows, so each is
+// written over what it came from: a big bank is walked once, and no second
+// buffer of its size is allocated and touched.
+void cleanTrailingSpacesInPlace(std::string& t) {
+    const std::string_view view(t);
+    std::size_t write = 0;
+    std::size_t start = 0;
+    while (start < view.size()) {
+        const std::size_t end = text::lineEnd(view, start);
+        const std::string_view line = text::trimRightView(view.substr(start, end - start));
+        // Each line break read before `start` took at least the byte written here.
+        if (start > 0) {
+            t[write++] = '\n';
+        }
+        std::memmove(t.data() + write, line.data(), line.size());
+        write += line.size();
+        start = end + (view.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+    t.resize(write);
+}
+
+// collapseExcessBlankLines over a text it may overwrite.
+void collapseExcessBlankLinesInPlace(std::string& t) {
+    std::size_t read = t.find("\n\n\n");
+    if (read == std::string::npos) {
+        return;
+    }
+    std::size_t write = read;
+    while (read < t.size()) {
+        const std::size_t run = t.find('\n', read);
+        const std::size_t textEnd = run == std::string::npos ? t.size() : run;
+        std::memmove(t.data() + write, t.data() + read, textEnd - read);
+        write += textEnd - read;
+        read = textEnd;
+        const std::size_t runEnd = std::min(t.find_first_not_of('\n', read), t.size());
+        const std::size_t breaks = std::min<std::size_t>(runEnd - read, 2);
+        t.replace(write, breaks, breaks, '\n');
+        write += breaks;
+        read = runEnd;
+    }
+    t.resize(write);
+}
+
+// text::trim over a text it may overwrite.
+void trimInPlace(std::string& t) {
+    const std::string_view kept = text::trimView(t);
+    const std::size_t begin = offsetIn(t, kept);
+    t.resize(begin + kept.size());
+    t.erase(0, begin);
+}
+
+// removeExplanations over a text it may take. Most texts have nothing to
+// remove and no "\r", and are handed back as they are.
+std::string removeExplanationsFrom(std::string t, bool trusted) {
+    static const Regex anyStep = caseIgnored(
+        R"((?:Explanation|Solution)\s*:|See\s+the\s+solution\s+below|See\s+explanation)");
+    const TrustedUtf8 trust(t, trusted);
+    if (t.find('\r') == std::string::npos && !anyStep.test(t)) {
+        return t;
+    }
+    return QuestionTextAutoFormatter::removeExplanations(t);
+}
+
 } // namespace
 
 std::string QuestionTextAutoFormatter::normalizeNewlines(std::string_view t) {
@@ -320,17 +384,21 @@ std::string QuestionTextAutoFormatter::removeExplanations(std::string_view text)
     // Newlines are normalised by the first step.
     // What is made of valid text is valid, and spared the check of every pass.
     const bool trusted = TrustedUtf8::covers(text);
-    const std::string withoutBlocks = removeSolutionOnlyQuestionBlocks(text);
-    const TrustedUtf8 trustWithoutBlocks(withoutBlocks, trusted);
-    const std::string answersKept =
-        replaceLineBlocks(withoutBlocks, answerThenExplanation,
-                          [&withoutBlocks](std::string& out, const LineBlock& b) {
-                              const std::string_view answer = b.tail->group(2);
-                              const std::size_t answerEnd =
-                                  offsetIn(withoutBlocks, answer) + answer.size();
-                              out.append(withoutBlocks, b.start, answerEnd - b.start);
-                              out += '\n';
-                          });
+    std::string answersKept;
+    {
+        const std::string withoutBlocks = removeSolutionOnlyQuestionBlocks(text);
+        const TrustedUtf8 trustWithoutBlocks(withoutBlocks, trusted);
+        answersKept = replaceLineBlocks(withoutBlocks, answerThenExplanation,
+                                        [&withoutBlocks](std::string& out, const LineBlock& b) {
+                                            const std::string_view answer = b.tail->group(2);
+                                            const std::size_t answerEnd =
+                                                offsetIn(withoutBlocks, answer) + answer.size();
+                                            out.append(withoutBlocks, b.start, answerEnd - b.start);
+                                            out += '\n';
+                                        });
+    }
+    // withoutBlocks is freed before the last pass, which can then write into its memory
+    // instead of touching a new buffer of the text's size.
     const TrustedUtf8 trustAnswersKept(answersKept, trusted);
     return replaceLineBlocks(answersKept, explanation, [](std::string&, const LineBlock&) {});
 }
@@ -411,7 +479,11 @@ std::string QuestionTextAutoFormatter::reformatQuestionBlock(std::string_view bo
     return "Q:";
 }
 
-std::string QuestionTextAutoFormatter::forceQuestionSeparators(std::string_view text) {
+namespace {
+
+// forceQuestionSeparators on the text that removeExplanations gave, which it
+// may take and overwrite.
+std::string separateQuestions(std::string t, bool trusted) {
     // As written "...)\s*\n\s*(Q:\s*\d+)": both "\s*" must together take the whole
     // run of white space before "Q:", which must hold a "\n"; saying so directly
     // spares the retries of every split of a long run.
@@ -427,21 +499,28 @@ std::string QuestionTextAutoFormatter::forceQuestionSeparators(std::string_view 
     // none, and the second pattern tries a match at every character.
     static const Regex numberedHeader = caseIgnored(R"(Q:\s*\d)");
 
-    // removeExplanations normalises the line breaks first.
-    const bool trusted = TrustedUtf8::covers(text);
-    const std::string cleaned = cleanTrailingSpaces(removeExplanations(text));
-    const TrustedUtf8 trustCleaned(cleaned, trusted);
-    std::string t;
-    if (numberedHeader.test(cleaned)) {
-        const std::string answers = answerBeforeHeader.replaceAll(cleaned, "$1\n\n$2");
-        const TrustedUtf8 trustAnswers(answers, trusted);
-        t = headerIndent.replaceAll(answers, "\n\n");
-    } else {
-        t = cleaned;
+    cleanTrailingSpacesInPlace(t);
+    {
+        const TrustedUtf8 trustCleaned(t, trusted);
+        if (numberedHeader.test(t)) {
+            const std::string answers = answerBeforeHeader.replaceAll(t, "$1\n\n$2");
+            const TrustedUtf8 trustAnswers(answers, trusted);
+            t = headerIndent.replaceAll(answers, "\n\n");
+        }
     }
-    std::string out = text::trim(cleanTrailingSpaces(collapseExcessBlankLines(t)));
-    out += '\n';
-    return out;
+    // The passes below only take characters out, so they work on `t` itself.
+    collapseExcessBlankLinesInPlace(t);
+    cleanTrailingSpacesInPlace(t);
+    trimInPlace(t);
+    t += '\n';
+    return t;
+}
+
+} // namespace
+
+std::string QuestionTextAutoFormatter::forceQuestionSeparators(std::string_view text) {
+    // removeExplanations normalises the line breaks first.
+    return separateQuestions(removeExplanations(text), TrustedUtf8::covers(text));
 }
 
 std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
@@ -450,7 +529,8 @@ std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
         R"(QUESTION\s+NO:\s*(\d+)\s*\n(.*?)(?=\nQUESTION\s+NO:\s*\d+\s*\n|\z))", RegexFlag::DotAll);
 
     const bool trusted = TrustedUtf8::covers(text);
-    const std::string t = cleanTrailingSpaces(removeExplanations(text));
+    std::string t = removeExplanations(text);
+    cleanTrailingSpacesInPlace(t);
     const TrustedUtf8 trustCleaned(t, trusted);
     std::string joined;
     const auto addPiece = [&joined](std::string_view piece) {
@@ -465,6 +545,9 @@ std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
     bool anyBlock = false;
     std::size_t previousEnd = 0;
     questionNo.forEachMatch(t, [&](const RegexMatch& block) {
+        if (!anyBlock) {
+            joined.reserve(t.size());
+        }
         anyBlock = true;
         addPiece(
             text::trimView(std::string_view(t).substr(previousEnd, block.start() - previousEnd)));
@@ -472,13 +555,10 @@ std::string QuestionTextAutoFormatter::convertText(std::string_view text) {
         previousEnd = block.end();
     });
     if (!anyBlock) {
-        const std::string split = splitJoinedAnswers(t);
-        const TrustedUtf8 trustSplit(split, trusted);
-        return forceQuestionSeparators(split);
+        return separateQuestions(removeExplanationsFrom(splitJoinedAnswers(t), trusted), trusted);
     }
     addPiece(text::trimView(std::string_view(t).substr(previousEnd)));
-    const TrustedUtf8 trustJoined(joined, trusted);
-    return forceQuestionSeparators(joined);
+    return separateQuestions(removeExplanationsFrom(std::move(joined), trusted), trusted);
 }
 
 } // namespace orvanta

@@ -71,6 +71,16 @@ std::string_view trimLeftView(std::string_view s) {
 std::string_view trimRightView(std::string_view s) {
     std::size_t end = s.size();
     while (end > 0) {
+        // Most lines end in ASCII, which needs no decoding: one byte, and white
+        // space only from tab to carriage return and the space.
+        const auto last = static_cast<unsigned char>(s[end - 1]);
+        if (last < 0x80) {
+            if (last != ' ' && (last < '\t' || last > '\r')) {
+                break;
+            }
+            --end;
+            continue;
+        }
         const std::size_t len = whiteSpaceBefore(s, end);
         if (len == 0) {
             break;

@@ -51,6 +51,9 @@ TEST(Trim, RemovesUnicodeWhiteSpaceAndByteOrderMarksFromTheEnds) {
     const std::vector<TrimCase> cases = {
         {"", "", "", ""},
         {" \t\r\n", "", "", ""},
+        // White space among the ASCII controls runs from tab to carriage return.
+        {"\v\fx\v\f", "x", "x\v\f", "\v\fx"},
+        {"\b x \x0E", "\b x \x0E", "\b x \x0E", "\b x \x0E"},
         {"abc", "abc", "abc", "abc"},
         {"  a b  ", "a b", "a b  ", "  a b"},
         {kNbsp + "x" + kNbsp, "x", "x" + kNbsp, kNbsp + "x"},
