@@ -1,6 +1,7 @@
 #include "app/builder/drag_drop_editor_box.h"
 
 #include "app/builder/press_drag.h"
+#include "app/dragdrop/region_colours.h"
 #include "app/model/exam_images.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/picture_decoder.h"
@@ -38,9 +39,7 @@ const QString kHint =
     QStringLiteral("Load an image, then drag on the image to draw source and target rectangles.");
 const QString kNoneYet = QStringLiteral("None yet");
 
-// Region colours are fixed: they are drawn over the author's picture, not over the theme.
-const QColor kSourceBlue(0x25, 0x63, 0xEB);
-const QColor kTargetAmber(0xF5, 0x9E, 0x0B);
+// Like the region colours, these are fixed: they are drawn over the author's picture.
 const QColor kTagBackground(0x11, 0x18, 0x27, 0xE6);
 const QColor kAreaBackground(0xF1, 0xF5, 0xF9);
 
@@ -147,17 +146,17 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         for (const Json& item : box_.sources_) {
             paintRegion(p, toQRect(dragdrop::displayRect(item, scale_)),
-                        QString::fromStdString(dragdrop::label(item)), kSourceBlue);
+                        QString::fromStdString(dragdrop::label(item)), dragdrop::kSourceColour);
         }
         for (const Json& item : box_.targets_) {
             paintRegion(p, toQRect(dragdrop::displayRect(item, scale_)),
-                        QString::fromStdString(dragdrop::label(item)), kTargetAmber);
+                        QString::fromStdString(dragdrop::label(item)), dragdrop::kTargetColour);
         }
         if (dragging_) {
             const bool source = box_.drawSources_;
             paintRegion(p, toQRect(dragdrop::normalisedRect(start_, current_)),
                         source ? QStringLiteral("New Source") : QStringLiteral("New Target"),
-                        source ? kSourceBlue : kTargetAmber);
+                        source ? dragdrop::kSourceColour : dragdrop::kTargetColour);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/builder/press_drag.h"
 #include "app/dragdrop/drag_drop_regions.h"
+#include "app/dragdrop/region_colours.h"
 #include "app/ui/buttons.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/flow_layout.h"
@@ -33,8 +34,6 @@ const QString kDropHint = QStringLiteral("Drop source here");
 const QString kArrow = QStringLiteral(" \u2192 ");
 
 // The same blue and amber as the regions on the picture, whatever the theme.
-const QColor kBlue(0x25, 0x63, 0xEB);
-const QColor kAmber(0xF5, 0x9E, 0x0B);
 const QColor kRestingBox(0xEF, 0xF6, 0xFF);
 const QColor kFloatingBox(0xDB, 0xEA, 0xFE);
 const QColor kHoverYellow(0xFE, 0xF9, 0xC3);
@@ -120,7 +119,7 @@ protected:
             p.setBrush(QColor(15, 23, 42, 26));
             p.drawRoundedRect(box.adjusted(-2, 1, 2, 4), 10, 10);
         }
-        p.setPen(QPen(kBlue, 1.5));
+        p.setPen(QPen(dragdrop::kSourceColour, 1.5));
         p.setBrush(floating_ ? kFloatingBox : kRestingBox);
         p.drawRoundedRect(box, 8, 8);
         p.setPen(kInk);
@@ -243,7 +242,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kAmber, 2));
+        p.setPen(QPen(dragdrop::kTargetColour, 2));
         p.setBrush(hovered_ ? kHoverYellow : QColor(Qt::white));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     }

@@ -1,6 +1,7 @@
 #include "app/dragdrop/drag_drop_exam_question.h"
 
 #include "app/dragdrop/answer_canvas_layout.h"
+#include "app/dragdrop/region_colours.h"
 #include "app/model/exam_images.h"
 #include "app/model/question.h"
 #include "app/platform/picture_decoder.h"
@@ -35,7 +36,6 @@ const QString kDropHere = QStringLiteral("Drop here");
 
 // The canvas keeps one look (white cards, amber targets, slate boxes) whatever the theme:
 // the question picture's colours do not follow the theme either.
-const QColor kAmber(0xF5, 0x9E, 0x0B);
 const QColor kHoverTint(0xFE, 0xF0, 0x8A, 0x8C);
 const QColor kPlaceholderBackground(0xFF, 0xF8, 0xE1);
 const QColor kPlaceholderInk(0x78, 0x35, 0x0F);
@@ -756,7 +756,7 @@ void DragDropExamQuestion::paintEvent(QPaintEvent*) {
 void DragDropExamQuestion::paintPlaceholder(QPainter& p) const {
     const double width = std::max(0, this->width()) / scale_;
     const QRectF box(0.5, 0.5, std::max(0.0, width - 1), placeholderHeight_);
-    p.setPen(QPen(kAmber, 1.5));
+    p.setPen(QPen(dragdrop::kTargetColour, 1.5));
     p.setBrush(kPlaceholderBackground);
     p.drawRoundedRect(box, 10, 10);
     p.setPen(kPlaceholderInk);
@@ -817,7 +817,7 @@ void DragDropExamQuestion::paintPicture(QPainter& p) {
         if (drag_.active && drag_.hoverTarget == static_cast<int>(i)) {
             p.fillRect(r, kHoverTint);
         }
-        p.setPen(QPen(kAmber, outline));
+        p.setPen(QPen(dragdrop::kTargetColour, outline));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
     }
@@ -850,7 +850,7 @@ void DragDropExamQuestion::paintPanels(QPainter& p) const {
 }
 
 void DragDropExamQuestion::paintTargetEntry(QPainter& p, const Target& target, bool hovered) const {
-    p.setPen(QPen(kAmber, 2));
+    p.setPen(QPen(dragdrop::kTargetColour, 2));
     p.setBrush(Qt::white);
     p.drawRoundedRect(target.rect.adjusted(1, 1, -1, -1), 10, 10);
     if (hovered) {
