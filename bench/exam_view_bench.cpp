@@ -5,16 +5,13 @@
 
 #include "app/exam/take_exam_view.h"
 #include "app/platform/memory_tuning.h"
-#include "app/text/base64.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
+#include "bench/bench_pictures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,16 +22,7 @@ namespace {
 using namespace orvanta;
 
 std::string choicePicture(int seed) {
-    QImage image(240, 110, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(seed * 37 % 360, 120, 230));
-    QPainter painter(&image);
-    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(seed));
-    painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return base64Encode(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    return numberedPicture(seed, QSize(240, 110));
 }
 
 Exam examOf(int questions, int choices, bool pictures) {

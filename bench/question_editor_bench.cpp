@@ -5,15 +5,12 @@
 #include "app/builder/question_editor_dialog.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/memory_tuning.h"
-#include "app/text/base64.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/theme.h"
+#include "bench/bench_pictures.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,16 +31,7 @@ public:
 };
 
 std::string choicePicture(int seed) {
-    QImage image(480, 220, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(seed * 37 % 360, 120, 230));
-    QPainter painter(&image);
-    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(seed));
-    painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return base64Encode(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    return numberedPicture(seed, QSize(480, 220));
 }
 
 Question picturedQuestion() {
