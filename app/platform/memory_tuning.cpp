@@ -1,5 +1,8 @@
 #include "app/platform/memory_tuning.h"
 
+// <cstdlib> brings in the C library's own headers, which say whether it is glibc.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
