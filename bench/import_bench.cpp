@@ -194,12 +194,16 @@ BENCHMARK(BM_TextBank)
     ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
 // The first runs of a large bank are dominated by the first touch of fresh
-// memory; the warm-up leaves them out, so that the sizes compare the work.
+// memory; the warm-up leaves them out, so that the sizes compare the work. On a
+// shared machine a slow neighbour can stretch one repetition; the median of
+// five ("_median") is the figure to compare the sizes by.
 BENCHMARK(BM_TextBankWithReport)
     ->Arg(10'000)
     ->Arg(100'000)
-    ->MinWarmUpTime(5)
-    ->MinTime(5)
+    ->MinWarmUpTime(2)
+    ->MinTime(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pcre2JitScan)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostileTextWithReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
