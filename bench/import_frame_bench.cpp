@@ -1,8 +1,10 @@
-// The window while a 26 MB text bank is imported through the real shell, under
-// the offscreen platform: the longest gap between two ticks of a 60 Hz timer
-// from the press on Import File until the questions are merged. Reading and
-// parsing run off the UI thread, so the gap stays near one frame.
+// The window while a 26 MB text bank is imported through the real shell and the
+// real file dialog, under the offscreen platform: the longest gap between two
+// ticks of a 60 Hz timer from the moment the file is chosen until the questions
+// are merged, and apart from it the longest gap while the dialog was open.
+// Reading and parsing run off the UI thread, so the gap stays near one frame.
 #include "app/import/import_view.h"
+#include "app/platform/qt_file_picker.h"
 #include "app/shell/app_shell.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
@@ -12,11 +14,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -38,45 +43,19 @@ std::string bankOf(std::size_t bytes) {
     return bank;
 }
 
-// The bank as a platform that hands over a read stream delivers it: nothing is
-// read while the user is still in the picker, every chunk on the thread that
-// reads the stream.
-class BankStream final : public FileReadStream {
-public:
-    explicit BankStream(std::shared_ptr<const std::string> bank) : bank_(std::move(bank)) {}
-
-    StreamEvent next() override {
-        if (at_ >= bank_->size()) {
-            return StreamEnd{};
+// Answers the open-file dialog as soon as it shows by choosing `path`, and
+// calls `chosen` right after.
+void chooseInDialog(const QString& path, const std::function<void()>& chosen) {
+    QTimer::singleShot(0, [path, chosen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
         }
-        const std::size_t size = std::min<std::size_t>(1 << 20, bank_->size() - at_);
-        StreamChunk chunk;
-        chunk.bytes.assign(bank_->begin() + static_cast<std::ptrdiff_t>(at_),
-                           bank_->begin() + static_cast<std::ptrdiff_t>(at_ + size));
-        at_ += size;
-        return chunk;
-    }
-    void cancel() override {}
-
-private:
-    std::shared_ptr<const std::string> bank_;
-    std::size_t at_ = 0;
-};
-
-class BankPicker final : public FilePicker {
-public:
-    explicit BankPicker(std::shared_ptr<const std::string> bank) : bank_(std::move(bank)) {}
-
-    std::optional<PickedFile> pickFile(const std::vector<std::string>&) override {
-        PickedFile file;
-        file.name = "bank.txt";
-        file.stream = std::make_unique<BankStream>(bank_);
-        return file;
-    }
-
-private:
-    std::shared_ptr<const std::string> bank_;
-};
+        dialog->selectFile(path);
+        chosen();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
 
 template <typename T> T* child(QWidget& parent, const char* name) {
     return parent.findChild<T*>(QString::fromLatin1(name));
@@ -97,12 +76,16 @@ void waitUntil(const std::function<bool()>& done) {
 void BM_ImportFrameGap(benchmark::State& state) {
     auto& app = *static_cast<QApplication*>(QCoreApplication::instance());
     Theme theme(app);
-    const auto bank = std::make_shared<const std::string>(bankOf(26'000'000));
+    const std::string bank = bankOf(26'000'000);
+    const QTemporaryDir folder;
+    const QString bankPath = folder.filePath(QStringLiteral("bank.txt"));
+    std::ofstream(bankPath.toStdString(), std::ios::binary) << bank;
     double worstGapMs = 0;
+    double worstDialogGapMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FakePlatform fake;
-        BankPicker picker(bank);
+        QtFilePicker picker(nullptr);
         Platform platform{fake.preferences, fake.credentials, fake.biometrics,
                           picker,           fake.fileSaver,   [] {}};
         AppShell shell(AppShell::Inputs{platform, theme, kPassword, std::string(30, 'k'), {}});
@@ -124,6 +107,13 @@ void BM_ImportFrameGap(benchmark::State& state) {
         QObject::connect(&frames, &QTimer::timeout, [&] { gap = std::max(gap, clock.restart()); });
         clock.start();
         frames.start(16);
+        // The dialog is the system's; its own frames are counted apart from
+        // those of reading the chosen file.
+        qint64 dialogGap = 0;
+        chooseInDialog(bankPath, [&] {
+            dialogGap = std::max(gap, clock.elapsed());
+            gap = 0;
+        });
         child<QAbstractButton>(shell, "importFileButton")->click();
         waitUntil([&] {
             const auto* page = child<ImportView>(shell, "importView");
@@ -134,12 +124,14 @@ void BM_ImportFrameGap(benchmark::State& state) {
         gap = std::max(gap, clock.elapsed());
         frames.stop();
         worstGapMs = std::max(worstGapMs, static_cast<double>(gap));
+        worstDialogGapMs = std::max(worstDialogGapMs, static_cast<double>(dialogGap));
         if (shell.state().exam().questions.empty()) {
             state.SkipWithError("nothing was imported");
         }
     }
     state.counters["max_frame_gap_ms"] = worstGapMs;
-    state.counters["MB"] = static_cast<double>(bank->size()) / 1e6;
+    state.counters["dialog_frame_gap_ms"] = worstDialogGapMs;
+    state.counters["MB"] = static_cast<double>(bank.size()) / 1e6;
 }
 
 BENCHMARK(BM_ImportFrameGap)->Iterations(3)->Unit(benchmark::kMillisecond);

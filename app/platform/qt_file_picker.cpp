@@ -6,7 +6,48 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <memory>
+
 namespace orvanta {
+
+namespace {
+
+constexpr qint64 kChunkBytes = 4 * 1024 * 1024;
+
+// Reads the file in chunks on whichever thread calls next(). The file is opened
+// there, on the first call, so that the QFile belongs to the reading thread.
+class QtFileReadStream final : public FileReadStream {
+public:
+    explicit QtFileReadStream(QString path) : path_(std::move(path)) {}
+
+    StreamEvent next() override {
+        if (!file_) {
+            file_ = std::make_unique<QFile>(path_);
+            if (!file_->open(QIODevice::ReadOnly)) {
+                return StreamError{file_->errorString().toStdString()};
+            }
+        }
+        StreamChunk chunk;
+        chunk.bytes.resize(static_cast<std::size_t>(kChunkBytes));
+        const qint64 read = file_->read(reinterpret_cast<char*>(chunk.bytes.data()), kChunkBytes);
+        if (read < 0) {
+            return StreamError{file_->errorString().toStdString()};
+        }
+        if (read == 0) {
+            return StreamEnd{};
+        }
+        chunk.bytes.resize(static_cast<std::size_t>(read));
+        return chunk;
+    }
+
+    void cancel() override { file_.reset(); }
+
+private:
+    QString path_;
+    std::unique_ptr<QFile> file_;
+};
+
+} // namespace
 
 QtFilePicker::QtFilePicker(QWidget* parent) : parent_(parent), lastFolder_(QDir::homePath()) {}
 
@@ -30,12 +71,10 @@ std::optional<PickedFile> QtFilePicker::pickFile(const std::vector<std::string>&
     PickedFile picked;
     picked.name = info.fileName().toStdString();
     picked.path = info.absoluteFilePath().toStdString();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            picked.bytes.emplace(bytes.begin(), bytes.end());
-        }
+    // A file that cannot be opened comes back without content, as the callers
+    // expect of an unreadable file; opening it costs no read.
+    if (QFile file(path); file.open(QIODevice::ReadOnly)) {
+        picked.stream = std::make_unique<QtFileReadStream>(info.absoluteFilePath());
     }
     return picked;
 }

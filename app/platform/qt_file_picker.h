@@ -9,7 +9,9 @@ class QWidget;
 
 namespace orvanta {
 
-// The system's open-file dialog; the chosen file is read whole.
+// The system's open-file dialog. The chosen file comes back with its path and a
+// stream of its content, so that a big file is read by whoever reads the
+// stream, off the UI thread if it likes, rather than inside the dialog step.
 class QtFilePicker final : public FilePicker {
 public:
     explicit QtFilePicker(QWidget* parent);
