@@ -9,9 +9,9 @@
 #include "app/model/exam.h"
 #include "app/model/exam_file.h"
 #include "app/model/exam_images.h"
-#include "app/platform/mapped_file.h"
 #include "app/platform/memory_tuning.h"
 #include "app/text/text_util.h"
+#include "bench/bench_exam_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,17 +94,11 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // Reads IN, decodes and re-encodes every question picture, writes OUT.
 int roundTrip(const char* in, const char* out) {
     const auto start = std::chrono::steady_clock::now();
-    Exam exam;
-    {
-        std::string error;
-        const auto file = MappedFile::open(in, &error);
-        if (!file) {
-            std::cerr << error << '\n';
-            return 1;
-        }
-        std::string decoded;
-        exam = parseExamDocument(text::utf8View(file->bytes(), decoded));
+    std::optional<Exam> opened = readBenchExam(in);
+    if (!opened) {
+        return 1;
     }
+    Exam exam = std::move(*opened);
     const double read = secondsSince(start);
 
     const auto middle = std::chrono::steady_clock::now();

@@ -15,9 +15,8 @@
 #include "app/model/exam_save.h"
 #include "app/platform/atomic_file.h"
 #include "app/platform/file_saver.h"
-#include "app/platform/mapped_file.h"
 #include "app/platform/memory_tuning.h"
-#include "app/text/text_util.h"
+#include "bench/bench_exam_file.h"
 
 #include <chrono>
 #include <cstdio>
@@ -107,17 +106,11 @@ int prepare(const fs::path& folder, double megabytes) {
 }
 
 int save(const char* in, const fs::path& outFolder) {
-    Exam exam;
-    {
-        std::string error;
-        const auto file = MappedFile::open(in, &error);
-        if (!file) {
-            std::cerr << error << '\n';
-            return 1;
-        }
-        std::string decoded;
-        exam = parseExamDocument(text::utf8View(file->bytes(), decoded));
+    std::optional<Exam> read = readBenchExam(in);
+    if (!read) {
+        return 1;
     }
+    Exam exam = std::move(*read);
     fs::create_directories(outFolder);
     FolderFileSaver saver(outFolder);
 
