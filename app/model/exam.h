@@ -4,6 +4,7 @@
 #include "app/text/json.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,9 @@ struct Exam {
 
     bool operator==(const Exam&) const = default;
 };
+
+// One version of the exam, never changed once made; pages, saves and attempts
+// hold it for as long as they need it, whatever the exam becomes meanwhile.
+using ExamSnapshot = std::shared_ptr<const Exam>;
 
 } // namespace orvanta
