@@ -6,6 +6,7 @@
 #include "app/platform/preferences_store.h"
 
 #include <exception>
+#include <utility>
 
 namespace orvanta {
 
@@ -20,11 +21,18 @@ std::optional<std::string> nonEmpty(std::optional<std::string> value) {
 
 } // namespace
 
-bool biometricSignInAvailable(BiometricVerifier& verifier, const PreferencesStore& preferences,
+VerificationOptions biometricVerificationOptions() {
+    VerificationOptions options;
+    options.useErrorDialogs = false;
+    options.stickyAuth = false;
+    options.sensitiveTransaction = true;
+    options.biometricOnly = false;
+    return options;
+}
+
+bool biometricSignInAvailable(const BiometricSupport& support, const PreferencesStore& preferences,
                               CredentialStore& credentials) {
     try {
-        const bool supported = verifier.isDeviceSupported();
-        const bool biometrics = verifier.canCheckBiometrics();
         const bool ready = preferences.getBool(BiometricArming::kReadyKey).value_or(false);
         const std::optional<std::string> user =
             nonEmpty(preferences.getString(BiometricArming::kLastUserKey));
@@ -32,43 +40,48 @@ bool biometricSignInAvailable(BiometricVerifier& verifier, const PreferencesStor
         if (user) {
             password = nonEmpty(credentials.readSecret(BiometricArming::credentialName(*user)));
         }
-        return ready && (supported || biometrics) && user && password;
+        return ready && (support.deviceSupported || support.biometricsUsable) && user && password;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-BiometricSignInOutcome loginWithBiometrics(BiometricVerifier& verifier,
-                                           const PreferencesStore& preferences,
-                                           CredentialStore& credentials) {
+BiometricSignInOutcome rememberedBiometricLogin(const PreferencesStore& preferences,
+                                                CredentialStore& credentials) {
     BiometricSignInOutcome outcome;
     try {
         if (!preferences.getBool(BiometricArming::kReadyKey).value_or(false)) {
             outcome.notice = kLoginOnceBeforeBiometrics;
             return outcome;
         }
-        const std::optional<std::string> user =
+        std::optional<std::string> user =
             nonEmpty(preferences.getString(BiometricArming::kLastUserKey));
         if (!user) {
             return outcome;
         }
         std::optional<std::string> password =
             nonEmpty(credentials.readSecret(BiometricArming::credentialName(*user)));
-        if (!password) {
-            return outcome;
+        if (password) {
+            outcome.login = RememberedLogin{std::move(*user), std::move(*password)};
         }
-        VerificationOptions options;
-        options.useErrorDialogs = false;
-        options.stickyAuth = false;
-        options.sensitiveTransaction = true;
-        options.biometricOnly = false;
-        if (!verifier.authenticate(kBiometricReason, options)) {
-            return outcome;
-        }
-        outcome.userId = user;
-        outcome.password = std::move(password);
     } catch (const std::exception& error) {
         outcome.notice = std::string(kBiometricFailedPrefix) + error.what();
+    }
+    return outcome;
+}
+
+BiometricSignInOutcome verifiedBiometricLogin(RememberedLogin login,
+                                              const VerificationOutcome& verification) {
+    BiometricSignInOutcome outcome;
+    switch (verification.status) {
+    case VerificationOutcome::Status::Verified:
+        outcome.login = std::move(login);
+        break;
+    case VerificationOutcome::Status::Declined:
+        break;
+    case VerificationOutcome::Status::Failed:
+        outcome.notice = std::string(kBiometricFailedPrefix) + verification.error;
+        break;
     }
     return outcome;
 }

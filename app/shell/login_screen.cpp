@@ -1,6 +1,7 @@
 #include "app/shell/login_screen.h"
 
 #include "app/accounts/biometric_sign_in.h"
+#include "app/platform/biometric_verifier.h"
 #include "app/shell/feature_pill.h"
 #include "app/text/text_util.h"
 #include "app/ui/app_card.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace orvanta {
 
@@ -216,15 +218,22 @@ void LoginScreen::_checkBiometricSupport() {
         inputs_.credentials == nullptr) {
         return;
     }
-    // The platform may answer through a nested event loop, during which this
-    // screen can be replaced; a late answer then changes nothing.
-    QPointer<LoginScreen> self(this);
-    const bool available =
-        biometricSignInAvailable(*inputs_.biometrics, *inputs_.preferences, *inputs_.credentials);
-    if (isStillShown(self)) {
-        _biometricAvailable = available;
-        rebuild();
-    }
+    // The screen may be replaced before the device answers; the answer then
+    // changes nothing. The verifier outlives every sign-in screen, and so do
+    // the stores.
+    inputs_.biometrics->checkSupport([self = QPointer<LoginScreen>(this),
+                                      preferences = inputs_.preferences,
+                                      credentials = inputs_.credentials](BiometricSupport support) {
+        if (!isStillShown(self)) {
+            return;
+        }
+        // Reading the keychain waits for it, and the screen can go meanwhile.
+        const bool available = biometricSignInAvailable(support, *preferences, *credentials);
+        if (isStillShown(self)) {
+            self->_biometricAvailable = available;
+            self->rebuild();
+        }
+    });
 }
 
 void LoginScreen::_loginWithBiometrics() {
@@ -235,18 +244,39 @@ void LoginScreen::_loginWithBiometrics() {
     _biometricBusy = true;
     rebuild();
     QPointer<LoginScreen> self(this);
-    const BiometricSignInOutcome outcome =
-        loginWithBiometrics(*inputs_.biometrics, *inputs_.preferences, *inputs_.credentials);
-    // Somebody may have signed in with a password while the prompt was open;
-    // then this screen is gone and its answer must not sign anybody in.
+    BiometricSignInOutcome remembered =
+        rememberedBiometricLogin(*inputs_.preferences, *inputs_.credentials);
     if (!isStillShown(self)) {
         return;
     }
+    if (!remembered.login) {
+        finishBiometricAttempt(remembered);
+        return;
+    }
+    // The prompt stays open for as long as the user takes. Somebody may sign
+    // in with a password meanwhile, or the window may close: a screen that is
+    // gone by then must not sign anybody in.
+    auto done = [self, login = *remembered.login](VerificationOutcome verification) {
+        if (isStillShown(self)) {
+            self->finishBiometricAttempt(verifiedBiometricLogin(login, verification));
+        }
+    };
+    try {
+        inputs_.biometrics->authenticate(kBiometricReason, biometricVerificationOptions(), done);
+    } catch (const std::exception& error) {
+        done(VerificationOutcome::failed(error.what()));
+    }
+}
+
+void LoginScreen::finishBiometricAttempt(const BiometricSignInOutcome& outcome) {
+    QPointer<LoginScreen> self(this);
     if (!outcome.notice.empty() && inputs_.onNotice) {
         inputs_.onNotice(outcome.notice);
     }
-    if (outcome.userId && outcome.password && inputs_.onLogin) {
-        inputs_.onLogin(*outcome.userId, *outcome.password);
+    if (outcome.login && inputs_.onLogin) {
+        // The sign-in replaces this screen; the callback must outlive it.
+        const auto onLogin = inputs_.onLogin;
+        onLogin(outcome.login->userId, outcome.login->password);
     }
     if (self) {
         _biometricBusy = false;

@@ -22,6 +22,7 @@ class BiometricVerifier;
 class CredentialStore;
 class PreferencesStore;
 class TextField;
+struct BiometricSignInOutcome;
 
 // The only screen while nobody is signed in: an intro panel presenting the
 // product beside the sign-in card. The credentials are checked by the shell.
@@ -57,6 +58,7 @@ private:
     static bool isStillShown(const QPointer<LoginScreen>& screen);
     void _checkBiometricSupport();
     void _loginWithBiometrics();
+    void finishBiometricAttempt(const BiometricSignInOutcome& outcome);
     QWidget* buildIntroPanel();
     QWidget* buildLoginCard();
     void applyLayout();

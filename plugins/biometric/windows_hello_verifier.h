@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvanta {
@@ -26,6 +27,11 @@ struct WindowsHelloLimits {
 // through its binary interface so that neither the SDK's projection headers
 // nor combase's import library are needed. Where the runtime or the verifier
 // class is missing, the device counts as not able to verify its user.
+//
+// Each question is asked and waited for on a thread of its own, so the thread
+// that asks never waits; the answer comes back to that thread as a window
+// message, which its message loop (the program's, or Qt's) dispatches. Ask
+// from one thread only.
 class WindowsHelloVerifier final : public BiometricVerifier {
 public:
     using Limits = WindowsHelloLimits;
@@ -33,17 +39,24 @@ public:
     // `ownerWindow` gives the window the prompt belongs to when it is asked;
     // without one the prompt has no owner.
     explicit WindowsHelloVerifier(std::function<HWND()> ownerWindow = {}, Limits limits = {});
+    // Withdraws the prompts still open and waits for their threads; their
+    // answers are not given.
+    ~WindowsHelloVerifier() override;
 
-    bool isDeviceSupported() override;
-    bool canCheckBiometrics() override;
-    bool authenticate(std::string_view reason, const VerificationOptions& options) override;
+    WindowsHelloVerifier(const WindowsHelloVerifier&) = delete;
+    WindowsHelloVerifier& operator=(const WindowsHelloVerifier&) = delete;
+
+    void checkSupport(SupportCallback done) override;
+    void authenticate(std::string_view reason, const VerificationOptions& options,
+                      VerificationCallback done) override;
 
 private:
-    // Nothing when the question could not be asked or answered in time.
-    std::optional<int> availability();
+    class Answers;
+    Answers& answers();
 
     std::function<HWND()> ownerWindow_;
     Limits limits_;
+    std::unique_ptr<Answers> answers_;
 };
 
 // What Windows Hello's answers mean to the sign-in screen; the values are those
@@ -68,14 +81,15 @@ enum VerificationResult : int {
     kCanceled = 6,
 };
 
-// Verification can be asked for: Windows Hello is set up and usable now.
-bool supportsVerification(std::optional<int> availability);
-// A verification device is there and set up, even if it is busy right now.
-bool hasUsableDevice(std::optional<int> availability);
-// True for a verified user; false when the user cancelled, was not recognised
-// or Windows Hello cannot verify here. Throws BiometricError for a device that
-// is busy and for answers this program does not know.
-bool verified(int result);
+// What the device can do, from the availability answer (nothing when the
+// question could not be asked or answered in time). Verification can be asked
+// for when Windows Hello is set up and usable now; a device that is busy right
+// now still counts as usable hardware.
+BiometricSupport supportFrom(std::optional<int> availability);
+// Verified for a verified user; declined when the user cancelled, was not
+// recognised or Windows Hello cannot verify here; failed for a device that is
+// busy and for answers this program does not know.
+VerificationOutcome outcomeOf(int result);
 
 } // namespace windows_hello
 

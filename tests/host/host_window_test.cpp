@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace orvanta {
 namespace {
 
@@ -47,9 +49,15 @@ TEST(HostWindowTest, RegistersTheFourPlugins) {
     // Off Windows the device never offers biometric verification.
     auto biometrics = registrar.find<BiometricVerifier>();
     ASSERT_NE(biometrics, nullptr);
-    EXPECT_FALSE(biometrics->isDeviceSupported());
-    EXPECT_FALSE(biometrics->canCheckBiometrics());
-    EXPECT_FALSE(biometrics->authenticate("Unlock Orvanta", {}));
+    std::optional<BiometricSupport> support;
+    biometrics->checkSupport([&](BiometricSupport answer) { support = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return support.has_value(); }, 1000));
+    EXPECT_FALSE(support->deviceSupported || support->biometricsUsable);
+    std::optional<VerificationOutcome> outcome;
+    biometrics->authenticate("Unlock Orvanta", {},
+                             [&](VerificationOutcome answer) { outcome = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 1000));
+    EXPECT_EQ(outcome->status, VerificationOutcome::Status::Declined);
 
     auto windows = registrar.find<WindowManager>();
     ASSERT_NE(windows, nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/platform/biometric_verifier.h"
 #include "app/platform/file_saver.h"
 #include "app/platform/platform.h"
+#include "tests/support/fake_biometric_verifier.h"
 #include "tests/support/fake_credential_store.h"
 #include "tests/support/fake_file_picker.h"
 #include "tests/support/in_memory_preferences_store.h"
@@ -13,36 +13,6 @@
 #include <vector>
 
 namespace orvanta {
-
-// A scripted verifier: what the device supports, what the next verification
-// answers (or the error it fails with), and a hook that runs while the user
-// would be looking at the prompt.
-class FakeBiometricVerifier final : public BiometricVerifier {
-public:
-    bool supported = false;
-    bool biometrics = false;
-    bool answer = true;
-    std::string error;
-    std::function<void()> duringPrompt;
-    int prompts = 0;
-    std::string lastReason;
-    VerificationOptions lastOptions;
-
-    bool isDeviceSupported() override { return supported; }
-    bool canCheckBiometrics() override { return biometrics; }
-    bool authenticate(std::string_view reason, const VerificationOptions& options) override {
-        ++prompts;
-        lastReason = reason;
-        lastOptions = options;
-        if (duringPrompt) {
-            duringPrompt();
-        }
-        if (!error.empty()) {
-            throw BiometricError(error);
-        }
-        return answer;
-    }
-};
 
 // Records what it is asked to save. Saves may come from a worker thread; read
 // the records once the save has finished.

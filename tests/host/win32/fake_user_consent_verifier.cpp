@@ -3,11 +3,15 @@
 // the environment says, so that the verifier's requests, waits and error
 // handling run against a live activation:
 //   ORVANTA_FAKE_HELLO_AVAILABILITY, ORVANTA_FAKE_HELLO_RESULT: a number to
-//   answer with, "pending" (no answer until cancelled), "error" (the operation
-//   fails) or "refuse" (the request itself fails).
-// Exported functions tell the tests what the verifier asked.
+//   answer with, "pending" (no answer until cancelled or given later with
+//   fakeHelloAnswerPending), "error" (the operation fails) or "refuse" (the
+//   request itself fails).
+// Exported functions tell the tests what the verifier asked. The verifier asks
+// and waits on threads of its own, so what they share is atomic or written
+// before the verifier hands its answer over.
 #include "plugins/biometric/windows_runtime_abi.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -19,7 +23,9 @@ constexpr IID kUnknownId = {0x00000000, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 constexpr IID kInspectableId = {
     0xAF86E2E0, 0xB12D, 0x4C6A, {0x9C, 0x5A, 0xD7, 0xAA, 0x65, 0x10, 0x1E, 0x90}};
 
-int cancels = 0;
+std::atomic<int> cancels{0};
+// The answer that pending operations give from now on; -1 for none yet.
+std::atomic<int> latePendingAnswer{-1};
 std::wstring lastReason;
 HWND lastOwner = nullptr;
 
@@ -90,6 +96,11 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Status(int* status) override {
+        const int late = latePendingAnswer.load();
+        if (status_ == 0 && late >= 0) {
+            status_ = 1;
+            value_ = late;
+        }
         *status = status_;
         return S_OK;
     }
@@ -187,7 +198,12 @@ __declspec(dllexport) HRESULT WINAPI DllGetActivationFactory(HString, Activation
 }
 
 __declspec(dllexport) int fakeHelloCancels() {
-    return cancels;
+    return cancels.load();
+}
+// Operations that are pending, and those started later with "pending", answer
+// `result` from now on; -1 keeps them pending.
+__declspec(dllexport) void fakeHelloAnswerPending(int result) {
+    latePendingAnswer.store(result);
 }
 __declspec(dllexport) const wchar_t* fakeHelloLastReason() {
     return lastReason.c_str();
