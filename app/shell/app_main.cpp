@@ -8,6 +8,7 @@
 #include "app/platform/engine_binding.h"
 #include "app/platform/exit_application.h"
 #include "app/platform/file_saver.h"
+#include "app/platform/instance_lock.h"
 #include "app/platform/json_file_preferences_store.h"
 #include "app/platform/keychain_credential_store.h"
 #include "app/platform/memory_tuning.h"
@@ -114,6 +115,25 @@ Services* registerFacilities(EngineBinding& binding) {
     std::_Exit(1);
 }
 
+// Two programs working in one data folder would overwrite each other's draft
+// and stores, so a second start goes before it has touched anything there.
+// The lock is held until the process ends.
+void lockDataFolder() {
+    static const InstanceLock lock = InstanceLock::acquire(dataDirectory());
+    switch (lock.outcome()) {
+    case InstanceLock::Outcome::Acquired:
+        return;
+    case InstanceLock::Outcome::HeldElsewhere:
+        failStart(QStringLiteral("Orvanta is already running."));
+    case InstanceLock::Outcome::Failed:
+        // A file system without locks keeps nobody from working; a folder
+        // that cannot be used at all is reported by the stores.
+        qDebug().noquote() << "Could not lock the data folder:"
+                           << QString::fromStdString(lock.error());
+        return;
+    }
+}
+
 // Where the owner password and the users key come from; the path is printed
 // so that the owner can find the password.
 AppConfig loadConfiguration() {
@@ -139,6 +159,7 @@ void configurePlatformWindowMode() {}
 
 void runApplication(EngineBinding& binding) {
     keepFreedMemoryForReuse();
+    lockDataFolder();
     Services* services = registerFacilities(binding);
     if (!services->preferences) {
         failStart(QStringLiteral("The data folder %1 cannot be used.")
