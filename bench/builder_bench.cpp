@@ -1,7 +1,9 @@
 // The Builder page with a large exam, under the offscreen platform: opening it,
-// scrolling to the end frame by frame, one question replaced; and the two parts
-// of saving a 100 MB exam, both on a worker thread.
+// scrolling to the end frame by frame, one question replaced; what a save or
+// a keystroke costs the UI thread (taking a version, renaming); and the
+// worker's part of saving a 100 MB exam.
 #include "app/builder/builder_view.h"
+#include "app/document/exam_document.h"
 #include "app/model/exam.h"
 #include "app/model/exam_save.h"
 #include "app/platform/memory_tuning.h"
@@ -42,15 +44,15 @@ Exam examOf(int questions, std::size_t textSize = 0) {
     return exam;
 }
 
-// The host side, as the shell is: the exam lives outside the page.
+// The host side, as the shell is: the exam lives in its document, outside the page.
 struct Page {
-    Exam exam;
+    ExamDocument document;
     std::unique_ptr<BuilderView> view;
 
-    explicit Page(int questions) : exam(examOf(questions)) {}
+    explicit Page(int questions) : document(examOf(questions)) {}
 
     void open(const Theme& theme) {
-        BuilderView::Inputs inputs{theme, exam};
+        BuilderView::Inputs inputs{theme, document};
         view = std::make_unique<BuilderView>(std::move(inputs));
         view->resize(1366, 768);
         view->show();
@@ -99,38 +101,51 @@ BENCHMARK(BM_ScrollFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The host replaces one question in the middle of the list, names it, and the
-// list draws the change.
+// One question in the middle of the list replaced through the document, whose
+// change the list follows and draws.
 void BM_ReplaceOneQuestion(benchmark::State& state) {
     const Theme theme(*qApp);
     Page page(static_cast<int>(state.range(0)));
     page.open(theme);
-    const std::size_t middle = page.exam.questions.size() / 2;
+    const std::size_t middle = page.document.exam().questions.size() / 2;
     QListView* list = page.view->questionList();
     list->scrollTo(list->model()->index(static_cast<int>(middle), 0));
     QApplication::processEvents();
     int round = 0;
     for (auto _ : state) {
-        page.exam.questions[middle].text = "Replaced question " + std::to_string(++round);
-        page.view->questionReplaced(middle);
+        Question replaced = page.document.exam().questions[middle];
+        replaced.text = "Replaced question " + std::to_string(++round);
+        page.document.replaceQuestion(middle, std::move(replaced));
         QApplication::processEvents();
         list->viewport()->repaint();
     }
 }
 BENCHMARK(BM_ReplaceOneQuestion)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The copy of a 100 MB exam a save takes on its worker thread. Starting a save
-// costs the UI thread nothing; only an edit made while this copy is under way
-// waits for it, at most this long.
-void BM_CopyExamForSave(benchmark::State& state) {
-    // 10,000 questions of 10 KB each: about 100 MB.
-    const Exam exam = examOf(10000, static_cast<std::size_t>(state.range(0)));
+// What a save, the draft writer or a starting attempt costs the UI thread:
+// taking the current version of the exam, whatever its size (the argument is
+// the number of 10 KB questions).
+void BM_TakeSnapshot(benchmark::State& state) {
+    const ExamDocument document(examOf(static_cast<int>(state.range(0)), 10000));
     for (auto _ : state) {
-        Exam copy = exam;
-        benchmark::DoNotOptimize(copy.questions.data());
+        ExamSnapshot snapshot = document.snapshot();
+        benchmark::DoNotOptimize(snapshot);
     }
 }
-BENCHMARK(BM_CopyExamForSave)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TakeSnapshot)->Arg(10)->Arg(10000)->Unit(benchmark::kNanosecond);
+
+// One key typed into the title of a 100 MB exam: a new version that shares
+// every question, and one step of the history.
+void BM_RenameCommand(benchmark::State& state) {
+    ExamDocument document(examOf(static_cast<int>(state.range(0)), 10000));
+    const int burst = document.newBurst();
+    int round = 0;
+    for (auto _ : state) {
+        document.rename("Networking Basics " + std::to_string(++round), burst);
+    }
+    state.counters["history_steps"] = static_cast<double>(document.historySteps());
+}
+BENCHMARK(BM_RenameCommand)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The worker's part of the same save, for comparison: document and hand-over.
 void BM_SaveOnWorker(benchmark::State& state) {

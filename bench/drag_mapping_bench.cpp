@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <string>
@@ -59,7 +60,7 @@ void BM_ReadExamWithBigMapping(benchmark::State& state) {
     const std::string text = examWithMapping(entries);
     for (auto _ : state) {
         Exam exam = parseExamDocument(text);
-        benchmark::DoNotOptimize(exam.questions.data());
+        benchmark::DoNotOptimize(&exam.questions);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
@@ -79,9 +80,10 @@ void BM_ScoreBigMapping(benchmark::State& state) {
         answer[" " + it->first + " "] = target;
     }
     const FixedClock clock;
+    const ExamSnapshot snapshot = std::make_shared<const Exam>(exam);
     std::int64_t score = 0;
     for (auto _ : state) {
-        ExamAttempt attempt(exam, "bench", clock);
+        ExamAttempt attempt(snapshot, "bench", clock);
         attempt.start("Ann");
         attempt.recordDragAnswer(answer);
         const auto record = attempt.submit();

@@ -67,7 +67,7 @@ void BM_ReadExam(benchmark::State& state) {
         // As the import does: bytes to text (malformed UTF-8 replaced), then the document.
         std::string decoded;
         Exam exam = parseExamDocument(text::utf8View(bytes, decoded));
-        benchmark::DoNotOptimize(exam.questions.data());
+        benchmark::DoNotOptimize(&exam.questions);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

@@ -1,7 +1,7 @@
 #include "app/builder/builder_question_model.h"
 
 #include "app/builder/builder_rows.h"
-#include "app/model/exam.h"
+#include "app/document/exam_document.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,8 +16,9 @@ int clampedCount(std::size_t count) {
 
 } // namespace
 
-BuilderQuestionModel::BuilderQuestionModel(const Exam& exam, QObject* parent)
-    : QAbstractListModel(parent), exam_(exam), rows_(clampedCount(exam.questions.size())) {}
+BuilderQuestionModel::BuilderQuestionModel(ExamSnapshot exam, QObject* parent)
+    : QAbstractListModel(parent), exam_(std::move(exam)),
+      rows_(clampedCount(exam_->questions.size())) {}
 
 int BuilderQuestionModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
@@ -25,11 +26,11 @@ int BuilderQuestionModel::rowCount(const QModelIndex& parent) const {
 
 QVariant BuilderQuestionModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 ||
-        static_cast<std::size_t>(index.row()) >= exam_.questions.size()) {
+        static_cast<std::size_t>(index.row()) >= exam_->questions.size()) {
         return {};
     }
     const auto row = static_cast<std::size_t>(index.row());
-    const Question& question = exam_.questions[row];
+    const Question& question = exam_->questions[row];
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(question.text);
@@ -42,39 +43,39 @@ QVariant BuilderQuestionModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void BuilderQuestionModel::questionInserted(std::size_t index) {
-    if (index > static_cast<std::size_t>(rows_)) {
-        reload();
-        return;
+void BuilderQuestionModel::follow(ExamSnapshot next, const ExamChange& change) {
+    using Kind = ExamChange::Kind;
+    const auto rows = static_cast<std::size_t>(rows_);
+    const bool oneMore = next->questions.size() == rows + 1;
+    const bool oneLess = next->questions.size() + 1 == rows;
+    const int row = static_cast<int>(std::min<std::size_t>(change.index, INT_MAX));
+    if (change.kind == Kind::QuestionInserted && oneMore && change.index <= rows) {
+        beginInsertRows(QModelIndex(), row, row);
+        exam_ = std::move(next);
+        ++rows_;
+        endInsertRows();
+    } else if (change.kind == Kind::QuestionRemoved && oneLess && change.index < rows) {
+        beginRemoveRows(QModelIndex(), row, row);
+        exam_ = std::move(next);
+        --rows_;
+        endRemoveRows();
+    } else if (change.kind == Kind::QuestionReplaced && next->questions.size() == rows &&
+               change.index < rows) {
+        exam_ = std::move(next);
+        const QModelIndex changed = this->index(row);
+        emit dataChanged(changed, changed);
+    } else if (change.kind == Kind::TitleChanged || change.kind == Kind::SettingsChanged) {
+        // Nothing a row shows.
+        exam_ = std::move(next);
+    } else {
+        reload(std::move(next));
     }
-    const int row = static_cast<int>(index);
-    beginInsertRows(QModelIndex(), row, row);
-    ++rows_;
-    endInsertRows();
 }
 
-void BuilderQuestionModel::questionReplaced(std::size_t index) {
-    if (index >= static_cast<std::size_t>(rows_)) {
-        return;
-    }
-    const QModelIndex changed = this->index(static_cast<int>(index));
-    emit dataChanged(changed, changed);
-}
-
-void BuilderQuestionModel::questionRemoved(std::size_t index) {
-    if (index >= static_cast<std::size_t>(rows_)) {
-        reload();
-        return;
-    }
-    const int row = static_cast<int>(index);
-    beginRemoveRows(QModelIndex(), row, row);
-    --rows_;
-    endRemoveRows();
-}
-
-void BuilderQuestionModel::reload() {
+void BuilderQuestionModel::reload(ExamSnapshot next) {
     beginResetModel();
-    rows_ = clampedCount(exam_.questions.size());
+    exam_ = std::move(next);
+    rows_ = clampedCount(exam_->questions.size());
     endResetModel();
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "app/model/exam.h"
 
-#include <cstddef>
+#include <QAbstractListModel>
 
 namespace orvanta {
 
-struct Exam;
+struct ExamChange;
 
-// The exam's questions as list rows, read from the host's exam as they are
-// painted. The host changes the exam; it then names the one row that changed
-// here, so a list of thousands never reloads as a whole.
+// The exam's questions as list rows, read from the version of the exam the
+// model holds as they are painted. Each change of the document hands the model
+// the new version and names the one row that changed, so a list of thousands
+// never reloads as a whole.
 class BuilderQuestionModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -20,22 +21,20 @@ public:
         DetailRole,                   // QString: "SINGLE • 4 choices • Correct: B"
     };
 
-    explicit BuilderQuestionModel(const Exam& exam, QObject* parent = nullptr);
+    explicit BuilderQuestionModel(ExamSnapshot exam, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     // DisplayRole gives the question text as written.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // The exam already has the change when these are called.
-    void questionInserted(std::size_t index);
-    void questionReplaced(std::size_t index);
-    void questionRemoved(std::size_t index);
-    // Follows any other change of the exam's questions.
-    void reload();
+    // Takes `next`, the version that `change` made.
+    void follow(ExamSnapshot next, const ExamChange& change);
 
 private:
-    const Exam& exam_;
-    // The rows the views know of; differs from the exam only inside the calls above.
+    void reload(ExamSnapshot next);
+
+    ExamSnapshot exam_;
+    // The rows the views know of.
     int rows_;
 };
 

@@ -3,9 +3,10 @@
 #include "app/builder/builder_question_model.h"
 #include "app/builder/builder_rows.h"
 #include "app/builder/question_row_delegate.h"
-#include "app/model/exam.h"
+#include "app/document/exam_document.h"
 #include "app/ui/app_card.h"
 #include "app/ui/buttons.h"
+#include "app/ui/guarded.h"
 #include "app/ui/icons.h"
 #include "app/ui/text_field.h"
 
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -42,31 +42,8 @@ bool isRedoKey(const QKeyEvent* key) {
 
 BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)), saving_(inputs_.saving),
-      title_(inputs_.exam.title), undo_(new QUndoStack(this)) {
+      titleBurst_(inputs_.document.newBurst()) {
     setObjectName(QStringLiteral("builderPage"));
-
-    edits_.setTitle = [this](const std::string& title) {
-        title_ = title;
-        if (inputs_.onTitleChanged) {
-            inputs_.onTitleChanged(title);
-        }
-        showTitle(title);
-    };
-    edits_.insert = [this](std::size_t index, const Question& question) {
-        if (inputs_.onQuestionInserted) {
-            inputs_.onQuestionInserted(index, question);
-        }
-    };
-    edits_.replace = [this](std::size_t index, const Question& question) {
-        if (inputs_.onQuestionReplaced) {
-            inputs_.onQuestionReplaced(index, question);
-        }
-    };
-    edits_.remove = [this](std::size_t index) {
-        if (inputs_.onQuestionRemoved) {
-            inputs_.onQuestionRemoved(index);
-        }
-    };
 
     // The title card: title field, undo and redo, "Add Question", "Save .exam".
     auto* titleRow = new QWidget;
@@ -75,7 +52,7 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     row->setSpacing(0);
     titleField_ = new TextField(QStringLiteral("Exam Title"), titleRow);
     titleField_->setObjectName(QStringLiteral("examTitleField"));
-    titleField_->setText(QString::fromStdString(inputs_.exam.title));
+    titleField_->setText(QString::fromStdString(inputs_.document.exam().title));
     titleField_->setEnabled(!inputs_.readOnly);
     row->addWidget(titleField_, 1);
     row->addSpacing(12);
@@ -83,8 +60,6 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     undoButton_->setObjectName(QStringLiteral("undoButton"));
     redoButton_ = new IconButton(glyphText(glyph::kRedo), QStringLiteral("Redo"), titleRow);
     redoButton_->setObjectName(QStringLiteral("redoButton"));
-    undoButton_->setEnabled(false);
-    redoButton_->setEnabled(false);
     row->addWidget(undoButton_, 0, Qt::AlignVCenter);
     row->addSpacing(4);
     row->addWidget(redoButton_, 0, Qt::AlignVCenter);
@@ -117,7 +92,7 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     list_->setAutoFillBackground(false);
     list_->viewport()->setAutoFillBackground(false);
     list_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    model_ = new BuilderQuestionModel(inputs_.exam, this);
+    model_ = new BuilderQuestionModel(inputs_.document.snapshot(), this);
     delegate_ = new QuestionRowDelegate(inputs_.theme, inputs_.readOnly, this);
     list_->setModel(model_);
     list_->setItemDelegate(delegate_);
@@ -147,7 +122,8 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     updateSaveButtons();
 
     connect(titleField_, &TextField::textChanged, this, &BuilderView::titleTyped);
-    connect(titleField_->lineEdit(), &QLineEdit::editingFinished, this, [this] { ++titleBurst_; });
+    connect(titleField_->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { titleBurst_ = inputs_.document.newBurst(); });
     connect(addButton_, &QPushButton::clicked, this, [this] { addQuestion(); });
     for (QPushButton* save : {saveButton_, saveEmbeddedButton_}) {
         connect(save, &QPushButton::clicked, this, [this] {
@@ -157,26 +133,18 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
         });
     }
 
-    // Undo and redo, from the buttons and the keys. A new step of title typing
-    // starts after either.
-    const auto undo = [this] {
-        ++titleBurst_;
-        guarded([this] { undo_->undo(); });
-    };
-    const auto redo = [this] {
-        ++titleBurst_;
-        guarded([this] { undo_->redo(); });
-    };
-    connect(undoButton_, &QToolButton::clicked, this, undo);
-    connect(redoButton_, &QToolButton::clicked, this, redo);
-    connect(undo_, &QUndoStack::canUndoChanged, undoButton_, &QWidget::setEnabled);
-    connect(undo_, &QUndoStack::canRedoChanged, redoButton_, &QWidget::setEnabled);
-    auto* undoKeys = new QShortcut(QKeySequence::Undo, this, undo);
-    auto* redoKeys = new QShortcut(QKeySequence::Redo, this, redo);
+    // Undo and redo, from the buttons and the keys.
+    connect(undoButton_, &QToolButton::clicked, this, [this] { undo(); });
+    connect(redoButton_, &QToolButton::clicked, this, [this] { redo(); });
+    auto* undoKeys = new QShortcut(QKeySequence::Undo, this, [this] { undo(); });
+    auto* redoKeys = new QShortcut(QKeySequence::Redo, this, [this] { redo(); });
     for (QShortcut* keys : {undoKeys, redoKeys}) {
         keys->setContext(Qt::WidgetWithChildrenShortcut);
         keys->setEnabled(!inputs_.readOnly);
     }
+    subscription_ =
+        inputs_.document.subscribe([this](const ExamChange& change) { examChanged(change); });
+    examChanged({ExamChange::Kind::TitleChanged, 0});
 
     // Keys of the title field and the list, and the pointer over the rows.
     titleField_->lineEdit()->installEventFilter(this);
@@ -185,26 +153,33 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
 }
 
 BuilderView::~BuilderView() {
-    // The commands refer to edits_; they go before it.
-    undo_->clear();
+    inputs_.document.unsubscribe(subscription_);
 }
 
-void BuilderView::questionInserted(std::size_t index) {
-    model_->questionInserted(index);
+// Whoever changed the exam, the page shows it as it is now.
+void BuilderView::examChanged(const ExamChange& change) {
+    model_->follow(inputs_.document.snapshot(), change);
+    showTitle(inputs_.document.exam().title);
+    const bool editable = !inputs_.readOnly;
+    undoButton_->setEnabled(editable && inputs_.document.canUndo());
+    redoButton_->setEnabled(editable && inputs_.document.canRedo());
 }
 
-void BuilderView::questionReplaced(std::size_t index) {
-    model_->questionReplaced(index);
+// A new burst of title typing starts after either.
+void BuilderView::undo() {
+    if (inputs_.readOnly) {
+        return;
+    }
+    titleBurst_ = inputs_.document.newBurst();
+    guarded([this] { inputs_.document.undo(); });
 }
 
-void BuilderView::questionRemoved(std::size_t index) {
-    model_->questionRemoved(index);
-}
-
-void BuilderView::refresh() {
-    title_ = inputs_.exam.title;
-    showTitle(title_);
-    model_->reload();
+void BuilderView::redo() {
+    if (inputs_.readOnly) {
+        return;
+    }
+    titleBurst_ = inputs_.document.newBurst();
+    guarded([this] { inputs_.document.redo(); });
 }
 
 void BuilderView::setSaving(bool saving) {
@@ -227,37 +202,46 @@ void BuilderView::addQuestion() {
     guarded([this] {
         std::optional<Question> added = inputs_.editQuestion(newBuilderQuestion());
         if (added) {
-            undo_->push(new InsertOrRemoveQuestionCommand(
-                edits_, InsertOrRemoveQuestionCommand::Kind::Insert, inputs_.exam.questions.size(),
-                std::move(*added)));
+            ExamDocument& document = inputs_.document;
+            document.insertQuestion(document.exam().questions.size(), std::move(*added));
         }
     });
 }
 
 void BuilderView::editQuestionAt(std::size_t index) {
-    if (inputs_.readOnly || !inputs_.editQuestion || index >= inputs_.exam.questions.size()) {
+    if (inputs_.readOnly || !inputs_.editQuestion ||
+        index >= inputs_.document.exam().questions.size()) {
         return;
     }
     guarded([this, index] {
-        Question before = inputs_.exam.questions[index];
-        std::optional<Question> after = inputs_.editQuestion(before);
-        // The editor was modal; the list may still have changed under it.
-        if (after && index < inputs_.exam.questions.size() && *after != before) {
-            undo_->push(
-                new ReplaceQuestionCommand(edits_, index, std::move(before), std::move(*after)));
+        // The version the editor opened on: the question is found in the exam
+        // by its identity afterwards, wherever other changes moved it.
+        const ExamSnapshot opened = inputs_.document.snapshot();
+        const std::shared_ptr<const Question> before = opened->questions.shared(index);
+        std::optional<Question> after = inputs_.editQuestion(*before);
+        if (!after || *after == *before) {
+            return;
+        }
+        const QuestionList& now = inputs_.document.exam().questions;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now.shared(i) == before) {
+                inputs_.document.replaceQuestion(i, std::move(*after));
+                return;
+            }
+        }
+        if (inputs_.onNotice) {
+            inputs_.onNotice(
+                QStringLiteral("The question was changed or deleted elsewhere while it was edited; "
+                               "the edit was not saved."));
         }
     });
 }
 
 void BuilderView::deleteQuestionAt(std::size_t index) {
-    if (inputs_.readOnly || index >= inputs_.exam.questions.size()) {
+    if (inputs_.readOnly || index >= inputs_.document.exam().questions.size()) {
         return;
     }
-    guarded([this, index] {
-        undo_->push(new InsertOrRemoveQuestionCommand(edits_,
-                                                      InsertOrRemoveQuestionCommand::Kind::Remove,
-                                                      index, inputs_.exam.questions[index]));
-    });
+    guarded([this, index] { inputs_.document.removeQuestion(index); });
 }
 
 void BuilderView::titleTyped(const QString& text) {
@@ -265,12 +249,10 @@ void BuilderView::titleTyped(const QString& text) {
         return;
     }
     std::string typed = text.toStdString();
-    if (typed == title_) {
+    if (typed == inputs_.document.exam().title) {
         return;
     }
-    guarded([this, &typed] {
-        undo_->push(new RenameExamCommand(edits_, title_, std::move(typed), titleBurst_));
-    });
+    guarded([this, &typed] { inputs_.document.rename(std::move(typed), titleBurst_); });
 }
 
 // Shows a title that came from undo or redo, without reporting it as typed.
@@ -283,14 +265,11 @@ void BuilderView::showTitle(const std::string& title) {
 }
 
 void BuilderView::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
+    orvanta::guarded(action, [this](const QString& reason) {
         if (inputs_.onNotice) {
-            inputs_.onNotice(QStringLiteral("Could not change the exam: %1")
-                                 .arg(QString::fromUtf8(error.what())));
+            inputs_.onNotice(QStringLiteral("Could not change the exam: %1").arg(reason));
         }
-    }
+    });
 }
 
 bool BuilderView::eventFilter(QObject* watched, QEvent* event) {
@@ -319,8 +298,7 @@ bool BuilderView::eventFilter(QObject* watched, QEvent* event) {
             event->accept();
             return true;
         }
-        ++titleBurst_;
-        guarded([this, key] { isUndoKey(key) ? undo_->undo() : undo_->redo(); });
+        isUndoKey(key) ? undo() : redo();
         return true;
     }
     if (watched == list_ && type == QEvent::KeyPress && !inputs_.readOnly) {

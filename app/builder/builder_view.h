@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/builder/builder_commands.h"
-#include "app/model/question.h"
+#include "app/model/exam.h"
 
 #include <QString>
 #include <QWidget>
@@ -13,35 +12,31 @@
 
 class QListView;
 class QPushButton;
-class QUndoStack;
 
 namespace orvanta {
 
 class BuilderQuestionModel;
-struct Exam;
+struct ExamChange;
+class ExamDocument;
 class IconButton;
 class QuestionRowDelegate;
 class TextField;
 class Theme;
 
 // The Builder page: the exam's title, its questions as a list with edit and
-// delete buttons, adding questions and saving the exam. The page never changes
-// the exam itself: it reports each change through a callback, the host applies
-// it and then names what changed (questionInserted, ...), on which the list
-// updates that row alone. Every change is one step on the page's undo stack.
+// delete buttons, adding questions and saving the exam. Every edit is a
+// command on the exam document, and so one step of the document's undo
+// history, which outlives the page. The page follows every change of the
+// document, whoever made it: the list updates the row that changed.
 class BuilderView final : public QWidget {
     Q_OBJECT
 
 public:
     struct Inputs {
         const Theme& theme;
-        // The host's exam, read as the page draws; it must outlive the page.
-        const Exam& exam;
+        // The current exam; it must outlive the page.
+        ExamDocument& document;
         bool readOnly = false;
-        std::function<void(std::string)> onTitleChanged = {};
-        std::function<void(std::size_t index, Question question)> onQuestionInserted = {};
-        std::function<void(std::size_t index, Question question)> onQuestionReplaced = {};
-        std::function<void(std::size_t index)> onQuestionRemoved = {};
         std::function<void()> onSave = {};
         // Runs the question editor modally on a question; nothing when it was cancelled.
         std::function<std::optional<Question>(const Question&)> editQuestion = {};
@@ -54,18 +49,10 @@ public:
     explicit BuilderView(Inputs inputs, QWidget* parent = nullptr);
     ~BuilderView() override;
 
-    // The host calls these once it has applied a change to the exam.
-    void questionInserted(std::size_t index);
-    void questionReplaced(std::size_t index);
-    void questionRemoved(std::size_t index);
-    // After any other change of the exam: title and list are read anew.
-    void refresh();
-
     // While a save runs both save buttons are disabled and say "Saving…".
     void setSaving(bool saving);
     bool isSaving() const { return saving_; }
 
-    QUndoStack* undoStack() const { return undo_; }
     QListView* questionList() const { return list_; }
 
     // What "Add Question" and the row buttons do; public for the keyboard and tests.
@@ -78,19 +65,20 @@ protected:
 
 private:
     void titleTyped(const QString& text);
+    void examChanged(const ExamChange& change);
     void showTitle(const std::string& title);
+    void undo();
+    void redo();
     void updateSaveButtons();
     // Runs a handler; whatever it throws becomes a notice.
     void guarded(const std::function<void()>& action);
 
     Inputs inputs_;
-    BuilderEdits edits_;
+    int subscription_ = 0;
     bool saving_ = false;
-    // The title as last reported to the host, and the typing burst it belongs to.
-    std::string title_;
+    // The typing burst the title's next key belongs to.
     int titleBurst_ = 0;
 
-    QUndoStack* undo_;
     TextField* titleField_ = nullptr;
     IconButton* undoButton_ = nullptr;
     IconButton* redoButton_ = nullptr;

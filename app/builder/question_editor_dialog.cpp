@@ -11,6 +11,7 @@
 #include "app/ui/check_box.h"
 #include "app/ui/drop_down.h"
 #include "app/ui/elided_label.h"
+#include "app/ui/guarded.h"
 #include "app/ui/icons.h"
 #include "app/ui/keyboard_auto_scroll.h"
 #include "app/ui/modal_dialog.h"
@@ -133,15 +134,6 @@ QFuture<QImage> decodeThumbnail(std::string data) {
     });
 }
 
-// Runs a handler of a user action. A failure leaves the working copies as they
-// were; nothing escapes into the event loop.
-template <typename F> void guarded(F&& action) {
-    try {
-        action();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 QuestionEditorDialog::QuestionEditorDialog(const Theme& theme, FilePicker& picker,
@@ -165,7 +157,7 @@ QuestionEditorDialog::QuestionEditorDialog(const Theme& theme, FilePicker& picke
     dialog_->setContent(scroll);
     dialog_->addAction(QStringLiteral("Cancel"), false);
     dialog_->addAction(
-        QStringLiteral("Save Question"), [this] { guarded([this] { _save(); }); }, true);
+        QStringLiteral("Save Question"), [this] { guard([this] { _save(); }); }, true);
     notices_ = new NoticeBar(dialog_, noticeDuration);
 
     // At most the largest size, and never closer than the margin to the window's edges.
@@ -217,7 +209,7 @@ QWidget* QuestionEditorDialog::buildBody() {
     }
     typeSelector_->setItems(titles);
     connect(typeSelector_, &QComboBox::activated, this,
-            [this](int index) { guarded([&] { typeChosen(index); }); });
+            [this](int index) { guard([&] { typeChosen(index); }); });
     bodyColumn_->addWidget(typeSelector_);
 
     // A multi-line field that writes every change into one text of the working copies.
@@ -254,7 +246,7 @@ QWidget* QuestionEditorDialog::buildBody() {
         if (filling_ || index < 0) {
             return;
         }
-        guarded([&] {
+        guard([&] {
             draft_.setTrueFalseAnswer(index == 0 ? "A" : "B");
             rebuild();
         });
@@ -283,8 +275,7 @@ QWidget* QuestionEditorDialog::buildBody() {
 QWidget* QuestionEditorDialog::buildPictureRow() {
     auto* load = pictureButton(QStringLiteral("Load question .jpg/.png"), glyph::kImage,
                                QStringLiteral("loadQuestionImageButton"), nullptr);
-    connect(load, &QPushButton::clicked, this,
-            [this] { guarded([this] { _pickQuestionImage(); }); });
+    connect(load, &QPushButton::clicked, this, [this] { guard([this] { _pickQuestionImage(); }); });
     pictureName_ = new ElidedLabel;
     pictureName_->setObjectName(QStringLiteral("questionImageName"));
     pictureCheck_ = glyphLabel(glyph::kCheck, kPictureLoadedGreen, nullptr);
@@ -300,7 +291,7 @@ QWidget* QuestionEditorDialog::buildChoicesHeader() {
     add->setObjectName(QStringLiteral("addChoiceButton"));
     add->setIcon(glyphIcon(glyph::kPlus, QPalette::Highlight));
     add->setIconSize(QSize(20, 20));
-    connect(add, &QPushButton::clicked, this, [this] { guarded([this] { _addChoice(); }); });
+    connect(add, &QPushButton::clicked, this, [this] { guard([this] { _addChoice(); }); });
     QWidget* row = rowOf({heading, add}, nullptr, 0);
     row->setObjectName(QStringLiteral("choicesHeader"));
     return row;
@@ -320,7 +311,7 @@ void QuestionEditorDialog::buildDragDrop() {
             draft_.dragTargets,
             [this](const std::string& path, const std::string& data,
                    const std::vector<Json>& sources, const std::vector<Json>& targets) {
-                guarded([&] {
+                guard([&] {
                     draft_.dragImagePath = path;
                     draft_.dragImageData = data;
                     draft_.dragSources = sources;
@@ -339,7 +330,7 @@ void QuestionEditorDialog::buildDragDrop() {
         pictureButton(QStringLiteral("Load answer .jpg/.png"), glyph::kImageFilterCenterFocus,
                       QStringLiteral("loadAnswerImageButton"), nullptr);
     connect(load, &QPushButton::clicked, this,
-            [this] { guarded([this] { _pickDragAnswerImage(); }); });
+            [this] { guard([this] { _pickDragAnswerImage(); }); });
     answerPictureName_ = new ElidedLabel;
     answerPictureName_->setObjectName(QStringLiteral("answerImageName"));
     column->addWidget(rowOf({load, answerPictureName_}, dragBox_, 1));
@@ -349,7 +340,7 @@ void QuestionEditorDialog::buildDragDrop() {
         DragDropMappingEditor::Inputs{theme_, draft_.dragSources, draft_.dragTargets,
                                       draft_.dragMapping,
                                       [this](const LabelMap& mapping) {
-                                          guarded([&] {
+                                          guard([&] {
                                               draft_.dragMapping = mapping;
                                               rebuild();
                                           });
@@ -388,7 +379,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     row.correct->setObjectName(QStringLiteral("choiceCorrectBox"));
     row.correct->setAccessibleName(QStringLiteral("Correct"));
     connect(row.correct, &QCheckBox::clicked, this, [this, index](bool ticked) {
-        guarded([&] {
+        guard([&] {
             draft_.setMarkedCorrect(index, ticked);
             rebuild();
         });
@@ -398,7 +389,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
                                  QStringLiteral("Add answer image"), row.row);
     row.picture->setObjectName(QStringLiteral("choiceImageButton"));
     connect(row.picture, &QAbstractButton::clicked, this,
-            [this, index] { guarded([&] { _pickChoiceImage(index); }); });
+            [this, index] { guard([&] { _pickChoiceImage(index); }); });
 
     row.thumbnail = new QLabel(row.row);
     row.thumbnail->setObjectName(QStringLiteral("choiceThumbnail"));
@@ -414,7 +405,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
         new IconButton(glyphText(glyph::kDelete), QStringLiteral("Delete choice"), row.row);
     row.remove->setObjectName(QStringLiteral("choiceDeleteButton"));
     connect(row.remove, &QAbstractButton::clicked, this, [this, index] {
-        guarded([&] {
+        guard([&] {
             draft_.removeChoice(index);
             rebuild();
         });
@@ -614,6 +605,13 @@ std::optional<Question> editQuestion(const Theme& theme, FilePicker& picker,
                                      const Question& question, QWidget* parent) {
     QuestionEditorDialog dialog(theme, picker, question, parent);
     return dialog.exec();
+}
+
+// A failure of a handler leaves the working copies as they were and says why.
+void QuestionEditorDialog::guard(const std::function<void()>& action) {
+    guarded(action, [this](const QString& reason) {
+        notices_->post(QStringLiteral("Could not change the question: %1").arg(reason));
+    });
 }
 
 } // namespace orvanta

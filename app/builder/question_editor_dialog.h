@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,8 @@ public:
     NoticeBar* notices() const { return notices_; }
 
 private:
+    // Runs the work of a handler; what it throws becomes a notice.
+    void guard(const std::function<void()>& action);
     struct ChoiceRow {
         QWidget* row = nullptr;
         TextField* label = nullptr;

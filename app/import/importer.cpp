@@ -53,18 +53,10 @@ std::optional<Exam> mergeImport(Exam& exam, ImportResult&& result) {
         renumberQuestionsSequentially(imported->questions);
         return std::exchange(exam, std::move(*imported));
     }
-    auto& added = std::get<std::vector<Question>>(result);
-    // Runs on the UI thread. A bank of a hundred thousand questions is handed
-    // over whole when the exam has none; otherwise only the reserve can fail,
-    // and it comes before anything changes, since moving a question cannot.
-    static_assert(std::is_nothrow_move_constructible_v<Question>);
-    if (exam.questions.empty()) {
-        exam.questions = std::move(added);
-    } else {
-        exam.questions.reserve(exam.questions.size() + added.size());
-        exam.questions.insert(exam.questions.end(), std::make_move_iterator(added.begin()),
-                              std::make_move_iterator(added.end()));
-    }
+    // A bank of a hundred thousand questions is handed over whole when the exam
+    // has none. Callers that must not see half an append merge into a copy of
+    // the exam, which costs nothing until it changes.
+    exam.questions.append(std::get<std::vector<Question>>(std::move(result)));
     renumberQuestionsSequentially(exam.questions);
     return std::nullopt;
 }

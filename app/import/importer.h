@@ -39,9 +39,9 @@ std::string importExtension(std::string_view fileName);
 std::string_view importedText(std::string_view bytes, std::string& storage);
 
 // Merges an import into `exam`: a document replaces it, questions are appended;
-// then all questions are numbered 1..n. Only moves change `exam`, after the one
-// allocation that may fail, so it cannot fail half-way. Gives back the exam a
-// document replaced, so that the replacement can be undone.
+// then all questions are numbered 1..n. Gives back the exam a document
+// replaced. A failed allocation can leave `exam` half-merged, so the exam
+// document merges into a copy and swaps it in.
 std::optional<Exam> mergeImport(Exam& exam, ImportResult&& result);
 
 } // namespace orvanta

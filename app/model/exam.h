@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/question.h"
+#include "app/model/question_list.h"
 #include "app/text/json.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ struct Exam {
     std::int64_t passingScorePercent = 70;
     std::string questionRange;
     bool randomQuestions = false;
-    std::vector<Question> questions;
+    QuestionList questions;
 
     // Throws FormatError when the value is not an object or a key holds the wrong kind.
     static Exam fromJson(const Json& json);

@@ -4,6 +4,7 @@
 #include "app/text/base64.h"
 #include "app/text/text_util.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -79,16 +80,32 @@ std::optional<Bytes> questionImageBytes(const Question& question) {
 
 namespace {
 
+bool wantsPicture(const std::string& data, const std::string& path) {
+    return text::trimView(data).empty() && !text::trimView(path).empty();
+}
+
 void embedOne(std::string& data, const std::string& path) {
-    if (text::trimView(data).empty() && !text::trimView(path).empty()) {
+    if (wantsPicture(data, path)) {
         data = imagePathToBase64(path);
     }
 }
 
 } // namespace
 
+bool wantsEmbedding(const Question& q) {
+    return wantsPicture(q.imageData, q.imagePath) ||
+           wantsPicture(q.answerImageData, q.answerImagePath) ||
+           std::any_of(q.choices.begin(), q.choices.end(),
+                       [](const Choice& c) { return wantsPicture(c.imageData, c.imagePath); });
+}
+
 void embedImagesIntoExam(Exam& exam) {
-    for (Question& q : exam.questions) {
+    const QuestionList& questions = exam.questions;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        if (!wantsEmbedding(questions[i])) {
+            continue;
+        }
+        Question& q = exam.questions[i];
         embedOne(q.imageData, q.imagePath);
         embedOne(q.answerImageData, q.answerImagePath);
         for (Choice& c : q.choices) {

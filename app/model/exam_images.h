@@ -24,7 +24,10 @@ std::optional<Bytes> readPictureFile(const std::string& path);
 std::string imagePathToBase64(const std::string& path);
 // Embedded data first, then the picture file.
 std::optional<Bytes> questionImageBytes(const Question& question);
+// True when a picture of the question has a file but no data yet.
+bool wantsEmbedding(const Question& question);
 // Fills empty picture data from the picture files; existing data is kept.
+// Only the questions that want it are changed, so the others stay shared.
 void embedImagesIntoExam(Exam& exam);
 
 } // namespace orvanta

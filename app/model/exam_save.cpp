@@ -18,9 +18,15 @@ bool wantsPicture(const std::string& data, const std::string& path) {
     return text::trimView(data).empty() && !text::trimView(path).empty();
 }
 
-// Calls `visit(data, path)` for every picture that embedding looks at.
+// Calls `visit(data, path)` for every picture of the questions that want
+// embedding; the others stay shared with the versions they came from.
 template <typename Visit> void forEachPicture(Exam& exam, Visit&& visit) {
-    for (Question& q : exam.questions) {
+    const QuestionList& questions = exam.questions;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        if (!wantsEmbedding(questions[i])) {
+            continue;
+        }
+        Question& q = exam.questions[i];
         visit(q.imageData, q.imagePath);
         visit(q.answerImageData, q.answerImagePath);
         for (Choice& c : q.choices) {

@@ -49,7 +49,8 @@ public:
         }
     }
     void picture(std::string_view key, const std::string& data, const std::string& path) {
-        text(key, data.empty() ? std::string_view(imagePathToBase64(path)) : std::string_view(data));
+        text(key,
+             data.empty() ? std::string_view(imagePathToBase64(path)) : std::string_view(data));
     }
     void texts(std::string_view key, const std::vector<std::string>& values) {
         writeKey(key);
@@ -71,10 +72,10 @@ public:
         }
         inner.close();
     }
-    template <typename T, typename Visit>
-    void objects(std::string_view key, const std::vector<T>& values, Visit visit) {
+    template <typename List, typename Visit>
+    void objects(std::string_view key, const List& values, Visit visit) {
         writeKey(key);
-        list(values, [&](const T& item) {
+        list(values, [&](const auto& item) {
             JsonTextSink inner(out_, depth_ + 2);
             visit(item, inner);
             inner.close();
@@ -95,8 +96,8 @@ private:
         writeJsonString(out_, key);
         out_ += ": ";
     }
-    template <typename T, typename WriteItem>
-    void list(const std::vector<T>& values, WriteItem writeItem) {
+    template <typename List, typename WriteItem>
+    void list(const List& values, WriteItem writeItem) {
         if (values.empty()) {
             out_ += "[]";
             return;

@@ -36,10 +36,10 @@ public:
     void mapping(std::string_view key, const LabelMap& map) {
         object[std::string(key)] = labelMapJson(map);
     }
-    template <typename T, typename Visit>
-    void objects(std::string_view key, const std::vector<T>& list, Visit visit) {
+    template <typename List, typename Visit>
+    void objects(std::string_view key, const List& list, Visit visit) {
         Json array = Json::array();
-        for (const T& item : list) {
+        for (const auto& item : list) {
             JsonValueSink inner;
             visit(item, inner);
             array.push_back(std::move(inner.object));

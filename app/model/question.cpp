@@ -3,6 +3,7 @@
 #include "app/model/document_fields.h"
 #include "app/model/document_reader.h"
 #include "app/model/json_value_sink.h"
+#include "app/model/question_list.h"
 #include "app/text/text_util.h"
 
 #include <algorithm>
@@ -135,6 +136,16 @@ std::optional<std::string> Question::validate() const {
 void renumberQuestionsSequentially(std::vector<Question>& questions) {
     for (std::size_t i = 0; i < questions.size(); ++i) {
         questions[i].qnum = static_cast<std::int64_t>(i + 1);
+    }
+}
+
+void renumberQuestionsSequentially(QuestionList& questions) {
+    const QuestionList& read = questions;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const auto number = static_cast<std::int64_t>(i + 1);
+        if (read[i].qnum != number) {
+            questions[i].qnum = number;
+        }
     }
 }
 

@@ -13,7 +13,8 @@ namespace orvanta {
 
 struct Question {
     Question() = default;
-    Question(std::string qtype, std::string text) : qtype(std::move(qtype)), text(std::move(text)) {}
+    Question(std::string qtype, std::string text)
+        : qtype(std::move(qtype)), text(std::move(text)) {}
 
     std::string qtype = "single";
     std::string text;
@@ -42,5 +43,8 @@ struct Question {
 };
 
 void renumberQuestionsSequentially(std::vector<Question>& questions);
+class QuestionList;
+// Changes only the questions whose number is not already right.
+void renumberQuestionsSequentially(QuestionList& questions);
 
 } // namespace orvanta

@@ -97,8 +97,8 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
       arming_(inputs.platform.preferences, inputs.platform.credentials),
       _localUsers(inputs.platform.preferences, LocalCrypto(std::move(inputs.localUsersKey)),
                   std::move(inputs.ownerAccountPassword)),
-      logo_(std::move(inputs.logo)), draftStore_(inputs.drafts), stack_(new QStackedLayout(this)),
-      notices_(nullptr), workspace_(new QWidget(this)),
+      logo_(std::move(inputs.logo)), draftStore_(inputs.drafts), journalStore_(inputs.journal),
+      stack_(new QStackedLayout(this)), notices_(nullptr), workspace_(new QWidget(this)),
       rail_(new NavigationRail(theme_, workspace_)),
       header_(new HeaderBar(QString(), QString(), workspace_)), pageColumn_(nullptr) {
     setObjectName(QStringLiteral("appShell"));
@@ -149,12 +149,10 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
 
     rebuild();
     if (draftStore_ != nullptr) {
-        drafts_ =
-            new DraftSaver(*draftStore_,
-                           DraftSaver::ExamSource{[this] { state_.holdExamForCopy(); },
-                                                  [this] { return state_.takeHeldExamCopy(); }},
-                           this);
+        drafts_ = new DraftSaver(
+            *draftStore_, [this] { return state_.document().snapshot(); }, this);
     }
+    state_.document().subscribe([this](const ExamChange&) { examChanged(); });
     // The draft, the stored results, then the accounts, are read once the window is up.
     QTimer::singleShot(0, this, [this] {
         loadDraft();
@@ -173,9 +171,11 @@ AppShell::~AppShell() {
         saving_->disconnect(this);
         saving_->waitForFinished();
     }
-    // The draft's worker copies the exam out of the state, so it ends before the
-    // state does; the children of the window go only after the members.
     delete drafts_;
+    // The pages follow the exam document, which goes with the members, before
+    // the children of the window would.
+    delete page_.data();
+    delete examAlone_.data();
 }
 
 void AppShell::_snack(const QString& text) {
@@ -234,43 +234,38 @@ void AppShell::finishImport(ParsedImport parsed) {
     if (ImportView* page = importView()) {
         page->setBusy(false);
     }
-    std::optional<ImportReport> report = std::move(parsed.report);
-    const QString fileName = QString::fromStdString(parsed.fileName);
-    std::string notice;
-    std::optional<Exam> replaced;
-    const ImportOutcome outcome = state_.mergeImport(
-        std::move(parsed), [&notice](const std::string& text) { notice = text; }, &replaced);
-    if (outcome == ImportOutcome::Cancelled) {
+    if (parsed.outcome == ImportOutcome::Cancelled) {
         return;
     }
-    if (outcome != ImportOutcome::Imported) {
-        _snack(QString::fromStdString(notice));
+    const QString notice = QString::fromStdString(parsed.notice);
+    if (parsed.outcome != ImportOutcome::Imported || !parsed.result) {
+        _snack(notice);
         return;
     }
-    importReport_ = std::move(report);
-    importReportFile_ = fileName;
+    ExamDocument& document = state_.document();
+    const bool hadQuestions = !document.exam().questions.empty();
+    const bool replaced = document.mergeImport(std::move(*parsed.result));
+    importReport_ = std::move(parsed.report);
+    importReportFile_ = QString::fromStdString(parsed.fileName);
     if (ImportView* page = importView()) {
         page->showReport(importReport_ ? &*importReport_ : nullptr, importReportFile_);
     }
-    // An exam document replaced an exam with questions: the notice can undo it.
-    if (replaced && !replaced->questions.empty()) {
-        auto previous = std::make_shared<Exam>(std::move(*replaced));
-        notices_->post(QString::fromStdString(notice),
-                       NoticeAction{QStringLiteral("Undo"), [this, previous] {
-                                        state_.restoreExam(std::move(*previous));
-                                        examChanged();
-                                    }});
+    // An exam document replaced an exam with questions: the notice can undo
+    // it, as one step of the exam's history.
+    if (replaced && hadQuestions) {
+        const ExamDocument::StepId step = document.lastStep();
+        notices_->post(notice, NoticeAction{QStringLiteral("Undo"),
+                                            [this, step] { state_.document().undoThrough(step); }});
     } else {
-        _snack(QString::fromStdString(notice));
+        _snack(notice);
     }
-    examChanged();
 }
 
 void AppShell::repairImport() {
     if (!importReport_ || importReport_->repairableCount() == 0) {
         return;
     }
-    const std::size_t added = state_.importRepaired(*importReport_);
+    const std::size_t added = state_.document().appendRepaired(*importReport_);
     importReport_ = importReport_->afterRepair();
     if (ImportView* page = importView()) {
         page->showReport(&*importReport_, importReportFile_);
@@ -278,7 +273,6 @@ void AppShell::repairImport() {
     _snack(added == 1 ? QStringLiteral("Repaired and imported 1 question")
                       : QStringLiteral("Repaired and imported %1 questions")
                             .arg(static_cast<qulonglong>(added)));
-    examChanged();
 }
 
 ImportView* AppShell::importView() const {
@@ -286,8 +280,8 @@ ImportView* AppShell::importView() const {
 }
 
 // Embedding reads picture files and a large exam takes a while to write, so the
-// save runs on a copy, off the UI thread; the pictures it embedded come back
-// into the current exam when it ends.
+// save runs off the UI thread on the version of the exam current when it
+// began; the pictures it embedded come back into the current exam when it ends.
 void AppShell::_saveExam() {
     if (saving_ != nullptr) {
         return;
@@ -300,27 +294,22 @@ void AppShell::_saveExam() {
         if (BuilderView* page = builder()) {
             page->setSaving(false);
         }
-        if (!outcome.pictures.empty()) {
-            state_.examSaved(outcome.pictures);
-            examChanged();
-        }
+        state_.document().picturesEmbedded(outcome.pictures);
         _snack(QString::fromStdString(saveNotice(outcome.file)));
     });
     if (BuilderView* page = builder()) {
         page->setSaving(true);
     }
-    // Even the copy of a large exam takes long; the worker makes it, and edits
-    // made meanwhile wait for it, so the file holds the exam as it is now.
-    state_.holdExamForCopy();
-    saving_->setFuture(QtConcurrent::run([&state = state_, &saver = platform_.fileSaver] {
-        try {
-            return saveExamFile(state.takeHeldExamCopy(), saver);
-        } catch (const std::exception& error) {
-            ExamSaveOutcome failed;
-            failed.file = {false, error.what()};
-            return failed;
-        }
-    }));
+    saving_->setFuture(
+        QtConcurrent::run([exam = state_.document().snapshot(), &saver = platform_.fileSaver] {
+            try {
+                return saveExamFile(*exam, saver);
+            } catch (const std::exception& error) {
+                ExamSaveOutcome failed;
+                failed.file = {false, error.what()};
+                return failed;
+            }
+        }));
 }
 
 BuilderView* AppShell::builder() const {
@@ -334,7 +323,12 @@ void AppShell::loadDraft() {
     }
     ExamDraftStore::Loaded loaded = draftStore_->load();
     if (loaded.exam) {
-        state_.restoreExam(std::move(*loaded.exam));
+        // What is on disk already needs no draft save.
+        const bool pending = drafts_ != nullptr && drafts_->pending();
+        state_.document().load(std::move(*loaded.exam));
+        if (drafts_ != nullptr && !pending) {
+            drafts_->cancelPending();
+        }
     } else if (!loaded.keptAside.empty()) {
         _snack(QStringLiteral("The saved exam could not be read and was kept as %1; "
                               "starting with a new exam.")
@@ -399,7 +393,7 @@ void AppShell::showExamAlone() {
     if (examAlone_ == nullptr) {
         TakeExamView::Inputs inputs{
             theme_,
-            state_.exam(),
+            state_.document().snapshot(),
             state_.currentUser().value_or(""),
             [this] {
                 state_.examExited();
@@ -412,6 +406,7 @@ void AppShell::showExamAlone() {
             },
             [this](const QString& text) { _snack(text); },
         };
+        inputs.journal = journalStore_;
         examAlone_ = new TakeExamView(std::move(inputs), this);
         stack_->addWidget(examAlone_);
     }
@@ -479,45 +474,15 @@ QWidget* AppShell::createPage(Page page) {
         return new ResultsView(ResultsView::Inputs{
             theme_, state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); }});
     case Page::Settings:
-        return new SettingsView(SettingsView::Inputs{ExamSettings::of(state_.exam()), theme_,
-                                                     [this](const ExamSettings& settings) {
-                                                         state_.changeExamSettings(settings);
-                                                         examChanged();
-                                                     },
-                                                     [this] { _createOneTimeLocalLogin(); }});
+        return new SettingsView(SettingsView::Inputs{
+            ExamSettings::of(state_.exam()), theme_,
+            [this](const ExamSettings& settings) { state_.document().changeSettings(settings); },
+            [this] { _createOneTimeLocalLogin(); }});
     case Page::Builder:
         return new BuilderView(BuilderView::Inputs{
             theme_,
-            state_.exam(),
+            state_.document(),
             state_.builderReadOnly(),
-            [this](std::string title) {
-                state_.renameExam(std::move(title));
-                examChanged();
-            },
-            [this](std::size_t index, Question question) {
-                if (state_.insertQuestion(index, std::move(question))) {
-                    if (BuilderView* page = builder()) {
-                        page->questionInserted(index);
-                    }
-                    examChanged();
-                }
-            },
-            [this](std::size_t index, Question question) {
-                if (state_.replaceQuestion(index, std::move(question))) {
-                    if (BuilderView* page = builder()) {
-                        page->questionReplaced(index);
-                    }
-                    examChanged();
-                }
-            },
-            [this](std::size_t index) {
-                if (state_.removeQuestion(index)) {
-                    if (BuilderView* page = builder()) {
-                        page->questionRemoved(index);
-                    }
-                    examChanged();
-                }
-            },
             [this] { _saveExam(); },
             [this](const Question& question) {
                 return editQuestion(theme_, platform_.filePicker, question, window());

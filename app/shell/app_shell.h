@@ -2,6 +2,7 @@
 
 #include "app/accounts/biometric_arming.h"
 #include "app/accounts/user_table.h"
+#include "app/import/import_flow.h"
 #include "app/model/exam_save.h"
 #include "app/model/result_store.h"
 #include "app/shell/shell_state.h"
@@ -21,6 +22,7 @@ class QVBoxLayout;
 
 namespace orvanta {
 
+class AttemptJournalStore;
 class BuilderView;
 class DraftSaver;
 class ExamDraftStore;
@@ -48,6 +50,9 @@ public:
         std::chrono::milliseconds noticeDuration = kNoticeDuration;
         // Where the current exam is kept between runs; none keeps it in memory only.
         ExamDraftStore* drafts = nullptr;
+        // Where a running attempt is kept, to be resumed after a crash; none keeps
+        // it in memory only.
+        AttemptJournalStore* journal = nullptr;
     };
 
     // The rail shows its labels only when the window is wider than this.
@@ -100,6 +105,7 @@ private:
     UserTable _localUsers;
     QPixmap logo_;
     ExamDraftStore* draftStore_;
+    AttemptJournalStore* journalStore_;
     DraftSaver* drafts_ = nullptr;
     // The import being read, if any; one runs at a time.
     QFutureWatcher<ParsedImport>* importing_ = nullptr;

@@ -1,6 +1,5 @@
 #include "app/shell/draft_saver.h"
 
-#include "app/model/exam.h"
 #include "app/model/exam_draft_store.h"
 
 #include <QFutureWatcher>
@@ -38,14 +37,18 @@ void DraftSaver::changed() {
     }
 }
 
+void DraftSaver::cancelPending() {
+    dirty_ = false;
+    timer_->stop();
+}
+
 void DraftSaver::saveNow() {
     if (!dirty_ || running_->isRunning()) {
         return; // the finished save restarts the timer
     }
     dirty_ = false;
-    source_.hold();
     running_->setFuture(
-        QtConcurrent::run([&store = store_, take = source_.take]() { return store.save(take()); }));
+        QtConcurrent::run([&store = store_, exam = source_()]() { return store.save(*exam); }));
 }
 
 void DraftSaver::flush() {
@@ -53,8 +56,7 @@ void DraftSaver::flush() {
     running_->waitForFinished();
     if (dirty_) {
         dirty_ = false;
-        source_.hold();
-        emit saved(store_.save(source_.take()));
+        emit saved(store_.save(*source_()));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/exam.h"
+
 #include <QObject>
 
 #include <chrono>
@@ -11,25 +13,19 @@ template <typename T> class QFutureWatcher;
 namespace orvanta {
 
 class ExamDraftStore;
-struct Exam;
 
 // Keeps the draft on disk in step with the current exam: after a change the
 // exam is written at most once a second, on a worker thread, so a crash loses
-// at most the last second of changes. The copy that is written is taken on the
-// worker too, since an exam with big pictures takes a while to copy.
+// at most the last second of changes. The worker writes the version of the
+// exam that was current when the save began; taking it costs nothing.
 class DraftSaver final : public QObject {
     Q_OBJECT
 
 public:
     static constexpr std::chrono::milliseconds kInterval{1000};
 
-    // Where the exam comes from: `hold` (on the UI thread) marks the moment whose
-    // exam is to be written and keeps it from changing until `take` (on any
-    // thread) has copied it; every hold is followed by one take.
-    struct ExamSource {
-        std::function<void()> hold;
-        std::function<Exam()> take;
-    };
+    // The current version of the exam, asked for on the UI thread.
+    using ExamSource = std::function<ExamSnapshot()>;
 
     DraftSaver(ExamDraftStore& store, ExamSource source, QObject* parent = nullptr,
                std::chrono::milliseconds interval = kInterval);
@@ -42,6 +38,8 @@ public:
     void flush();
 
     bool pending() const { return dirty_; }
+    // Forgets a change that needs no save: the exam just read from the draft.
+    void cancelPending();
 
 signals:
     // A save finished; false when the draft could not be written.

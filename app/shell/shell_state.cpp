@@ -38,7 +38,7 @@ bool ShellState::selectDestination(int index) {
 }
 
 std::string ShellState::headerSubtitle() const {
-    return exam_.title + " • " + std::to_string(exam_.questions.size()) +
+    return exam().title + " • " + std::to_string(exam().questions.size()) +
            " questions • Logged in as " + currentUser_.value_or("");
 }
 
@@ -61,92 +61,6 @@ std::vector<ResultRecord> ShellState::visibleResults() const {
         }
     }
     return own;
-}
-
-void ShellState::renameExam(std::string title) {
-    waitForHeldCopy();
-    exam_.title = std::move(title);
-}
-
-bool ShellState::insertQuestion(std::size_t index, Question question) {
-    waitForHeldCopy();
-    if (index > exam_.questions.size()) {
-        return false;
-    }
-    exam_.questions.insert(exam_.questions.begin() + static_cast<std::ptrdiff_t>(index),
-                           std::move(question));
-    return true;
-}
-
-bool ShellState::replaceQuestion(std::size_t index, Question question) {
-    waitForHeldCopy();
-    if (index >= exam_.questions.size()) {
-        return false;
-    }
-    exam_.questions[index] = std::move(question);
-    return true;
-}
-
-bool ShellState::removeQuestion(std::size_t index) {
-    waitForHeldCopy();
-    if (index >= exam_.questions.size()) {
-        return false;
-    }
-    exam_.questions.erase(exam_.questions.begin() + static_cast<std::ptrdiff_t>(index));
-    return true;
-}
-
-void ShellState::holdExamForCopy() {
-    waitForHeldCopy();
-    const std::lock_guard lock(copyMutex_);
-    copyHeld_ = true;
-}
-
-Exam ShellState::takeHeldExamCopy() {
-    // Edits go on once this returns, whether the copy was made or failed.
-    struct Release {
-        ShellState& state;
-        ~Release() {
-            {
-                const std::lock_guard lock(state.copyMutex_);
-                state.copyHeld_ = false;
-            }
-            state.copyTaken_.notify_all();
-        }
-    } release{*this};
-    return exam_;
-}
-
-void ShellState::waitForHeldCopy() {
-    std::unique_lock lock(copyMutex_);
-    copyTaken_.wait(lock, [this] { return !copyHeld_; });
-}
-
-void ShellState::examSaved(const EmbeddedPictures& pictures) {
-    waitForHeldCopy();
-    applyEmbeddedPictures(exam_, pictures);
-}
-
-void ShellState::changeExamSettings(const ExamSettings& settings) {
-    waitForHeldCopy();
-    settings.applyTo(exam_);
-}
-
-ImportOutcome ShellState::mergeImport(ParsedImport&& parsed,
-                                      const std::function<void(const std::string&)>& notify,
-                                      std::optional<Exam>* replaced) {
-    waitForHeldCopy();
-    return mergeParsedImport(exam_, std::move(parsed), notify, replaced);
-}
-
-std::size_t ShellState::importRepaired(const ImportReport& report) {
-    waitForHeldCopy();
-    return appendRepairedQuestions(exam_, report);
-}
-
-void ShellState::restoreExam(Exam previous) {
-    waitForHeldCopy();
-    exam_ = std::move(previous);
 }
 
 void ShellState::resultsLoaded(std::vector<ResultRecord> results) {

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "app/accounts/page.h"
-#include "app/import/import_flow.h"
+#include "app/document/exam_document.h"
 #include "app/model/exam.h"
-#include "app/model/exam_save.h"
-#include "app/model/exam_settings.h"
 #include "app/model/result_record.h"
 
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,7 +12,6 @@
 
 namespace orvanta {
 
-class FilePicker;
 struct SignInOutcome;
 
 // The header title of a page index; "Orvanta" for an index outside the pages.
@@ -31,11 +25,14 @@ public:
     ShellState() = default;
     // A run that starts with this exam and these stored results.
     explicit ShellState(Exam exam, std::vector<ResultRecord> results = {})
-        : exam_(std::move(exam)), results_(std::move(results)) {}
+        : document_(std::move(exam)), results_(std::move(results)) {}
 
     const std::optional<std::string>& currentUser() const { return currentUser_; }
     const std::optional<std::string>& currentRole() const { return currentRole_; }
-    const Exam& exam() const { return exam_; }
+    // The current exam and every change of it.
+    ExamDocument& document() { return document_; }
+    const ExamDocument& document() const { return document_; }
+    const Exam& exam() const { return document_.exam(); }
     const std::vector<ResultRecord>& results() const { return results_; }
     Page selectedPage() const { return selectedPage_; }
     bool isSignedIn() const { return currentUser_.has_value(); }
@@ -58,39 +55,6 @@ public:
     // whose user name is exactly the signed-in user id, in stored order.
     std::vector<ResultRecord> visibleResults() const;
 
-    // The Builder page's edits. Each is false, and changes nothing, when the
-    // index names no place for it: an insert may go up to the end of the
-    // list, the others only to an existing question.
-    void renameExam(std::string title);
-    bool insertQuestion(std::size_t index, Question question);
-    bool replaceQuestion(std::size_t index, Question question);
-    bool removeQuestion(std::size_t index);
-
-    // A save (of the exam file or of the draft) works on a copy of the exam,
-    // made off the UI thread, as the exam was when the save began:
-    // holdExamForCopy marks that moment, and every change of the exam from then
-    // on waits until another thread has taken the copy with takeHeldExamCopy.
-    // Nothing waits when nobody edits. Every hold is followed by one take.
-    void holdExamForCopy();
-    Exam takeHeldExamCopy();
-    // A finished save hands back the pictures it embedded (see
-    // applyEmbeddedPictures).
-    void examSaved(const EmbeddedPictures& pictures);
-
-    // The Settings page's edit of the exam-wide settings.
-    void changeExamSettings(const ExamSettings& settings);
-    // The last step of an import read off the UI thread: see mergeParsedImport.
-    // The exam is replaced or extended only when the outcome is Imported;
-    // `replaced` receives the exam a document replaced.
-    ImportOutcome mergeImport(ParsedImport&& parsed,
-                              const std::function<void(const std::string&)>& notify,
-                              std::optional<Exam>* replaced = nullptr);
-    // Appends what the repair reader made of a text import's skipped blocks;
-    // gives how many questions were added.
-    std::size_t importRepaired(const ImportReport& report);
-    // Undoes a replacing import: the earlier exam is current again, as it was.
-    void restoreExam(Exam previous);
-
     // The stored results as read at start.
     void resultsLoaded(std::vector<ResultRecord> results);
     // Leaving the exam page: back to the role's start page.
@@ -105,18 +69,11 @@ public:
     void restoreResults(std::vector<ResultRecord> cleared);
 
 private:
-    // Called first by everything that changes the exam.
-    void waitForHeldCopy();
-
     std::optional<std::string> currentUser_;
     std::optional<std::string> currentRole_;
-    Exam exam_;
+    ExamDocument document_;
     std::vector<ResultRecord> results_;
     Page selectedPage_ = Page::Builder;
-
-    std::mutex copyMutex_;
-    std::condition_variable copyTaken_;
-    bool copyHeld_ = false;
 };
 
 } // namespace orvanta

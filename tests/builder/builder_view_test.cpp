@@ -2,7 +2,7 @@
 #include "app/builder/builder_rows.h"
 #include "app/builder/builder_view.h"
 #include "app/builder/question_row_delegate.h"
-#include "app/shell/shell_state.h"
+#include "app/document/exam_document.h"
 #include "app/ui/buttons.h"
 #include "app/ui/text_field.h"
 #include "tests/support/themed_test.h"
@@ -14,13 +14,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
-#include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvanta {
@@ -37,35 +38,27 @@ Question question(std::string text, std::optional<std::int64_t> qnum = std::null
     return q;
 }
 
-// The page with a host that does what the shell does: it applies each change
-// to its state and then names the change back to the page.
+// The page on an exam document, as the shell opens it.
 class BuilderViewTest : public ThemedTest {
 protected:
     void open(Exam exam, bool readOnly = false) {
-        state = std::make_unique<ShellState>(std::move(exam));
-        BuilderView::Inputs inputs{theme, state->exam(), readOnly};
-        inputs.onTitleChanged = [this](std::string title) {
-            state->renameExam(std::move(title));
-            ++changes;
-        };
-        inputs.onQuestionInserted = [this](std::size_t index, Question q) {
-            ASSERT_TRUE(state->insertQuestion(index, std::move(q)));
-            view->questionInserted(index);
-            ++changes;
-        };
-        inputs.onQuestionReplaced = [this](std::size_t index, Question q) {
-            ASSERT_TRUE(state->replaceQuestion(index, std::move(q)));
-            view->questionReplaced(index);
-            ++changes;
-        };
-        inputs.onQuestionRemoved = [this](std::size_t index) {
-            ASSERT_TRUE(state->removeQuestion(index));
-            view->questionRemoved(index);
-            ++changes;
-        };
+        state = std::make_unique<ExamDocument>(std::move(exam));
+        state->subscribe([this](const ExamChange&) { ++changes; });
+        openPage(readOnly);
+    }
+
+    // A page on the document as it is, as the shell makes one each time the
+    // Builder is shown.
+    void openPage(bool readOnly = false) {
+        view.reset();
+        BuilderView::Inputs inputs{theme, *state, readOnly};
         inputs.onSave = [this] { ++saves; };
+        inputs.onNotice = [this](const QString& text) { notices.push_back(text); };
         inputs.editQuestion = [this](const Question& q) -> std::optional<Question> {
             handedToEditor.push_back(q);
+            if (whileEditing) {
+                std::exchange(whileEditing, nullptr)();
+            }
             if (editorAnswers.empty()) {
                 ADD_FAILURE() << "the editor was not expected to open";
                 return std::nullopt;
@@ -122,10 +115,12 @@ protected:
     }
     QString shownTitle() const { return find<TextField>("examTitleField")->text(); }
 
-    std::unique_ptr<ShellState> state;
+    std::unique_ptr<ExamDocument> state;
     std::unique_ptr<BuilderView> view;
     std::deque<std::optional<Question>> editorAnswers;
     std::vector<Question> handedToEditor;
+    std::function<void()> whileEditing;
+    std::vector<QString> notices;
     int changes = 0;
     int saves = 0;
 };
@@ -425,6 +420,70 @@ TEST_F(BuilderViewTest, SaveButtonsCallTheHostAndShowABusyState) {
     view->setSaving(false);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(saveEmbedded->text(), "Save .exam with embedded images");
+}
+
+// The history belongs to the document: a deletion made on one page is undone
+// on the page made when the Builder is shown again.
+TEST_F(BuilderViewTest, UndoOutlivesThePageThatMadeTheStep) {
+    Exam exam;
+    exam.questions = {question("a", 1), question("b", 2)};
+    open(exam);
+    clickRowButton(0, Button::Delete);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"b"}));
+
+    openPage();
+    auto* undo = find<QAbstractButton>("undoButton");
+    ASSERT_TRUE(undo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(state->exam(), exam);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rowData(0, Qt::DisplayRole).toString(), "a");
+}
+
+// Changes made elsewhere (an import, the notice's undo) reach the open list
+// and the title, and the undo buttons follow the document's history.
+TEST_F(BuilderViewTest, TheListFollowsChangesMadeElsewhere) {
+    Exam exam;
+    exam.questions = {question("a", 1)};
+    open(exam);
+    EXPECT_FALSE(find<QAbstractButton>("undoButton")->isEnabled());
+
+    state->insertQuestion(0, question("front"));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rowData(0, Qt::DisplayRole).toString(), "front");
+    EXPECT_TRUE(find<QAbstractButton>("undoButton")->isEnabled());
+
+    state->mergeImport(ImportResult(std::vector<Question>{question("x"), question("y")}));
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(badge(3), 4);
+    state->mergeImport(ImportResult(Exam{}));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(shownTitle(), "Untitled Exam");
+    state->undo();
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(rowData(2, Qt::DisplayRole).toString(), "x");
+}
+
+// The editor is modal, and an import can land while it is open: the edit goes
+// to the question it was made on, wherever that question is now, and never
+// onto another question that took its row.
+TEST_F(BuilderViewTest, AnEditLandsOnItsQuestionWhateverMovedMeanwhile) {
+    Exam exam;
+    exam.questions = {question("a", 1), question("b", 2)};
+    open(exam);
+
+    editorAnswers = {question("b edited")};
+    whileEditing = [this] { state->insertQuestion(0, question("front")); };
+    view->editQuestionAt(1);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"front", "a", "b edited"}));
+
+    // Deleted while it was edited: nothing else is overwritten, and a notice says so.
+    editorAnswers = {question("a edited")};
+    whileEditing = [this] { state->removeQuestion(1); };
+    view->editQuestionAt(1);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"front", "b edited"}));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].contains("was not saved"));
 }
 
 } // namespace

@@ -310,7 +310,7 @@ TEST_F(AppShellTest, ImportReportCardRepairsWhatTheImportSkipped) {
     ASSERT_NE(repair, nullptr);
     EXPECT_EQ(repair->text(), QStringLiteral("Repair and import 2 more"));
     click("repairImportButton");
-    const std::vector<Question>& questions = shell->state().exam().questions;
+    const QuestionList& questions = shell->state().exam().questions;
     ASSERT_EQ(questions.size(), 4u);
     EXPECT_EQ(questions[2].text, "Which layer routes packets?");
     EXPECT_EQ(questions[3].text, "Which two are private ranges?");
@@ -478,6 +478,20 @@ TEST_F(AppShellTest, UndoAfterAnExamReplacedOneWithQuestionsBringsItBack) {
     click("noticeAction");
     EXPECT_EQ(shell->state().exam(), before);
     EXPECT_EQ(headerSubtitle(), QStringLiteral("Untitled Exam • 2 questions • Logged in as tom"));
+
+    // The notice's Undo and the Builder's Ctrl+Z are one history: the next
+    // step back takes back the appending import, and nothing of one exam
+    // lands in the other.
+    click("railDestination0");
+    QWidget* list = find<QWidget>("questionList");
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shell->state().exam(), Exam{});
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shell->state().exam().title, "Other");
+    EXPECT_TRUE(shell->state().exam().questions.empty());
 }
 
 TEST_F(AppShellTest, TheUserIdFieldHasTheFocusAtStartAndAfterLogout) {

@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace orvanta {
@@ -131,25 +129,6 @@ TEST(ShellStateTest, LogoutKeepsExamResultsAndPage) {
     EXPECT_EQ(state.selectedPage(), Page::Import);
 }
 
-TEST(ShellStateTest, SettingsChangeTheExamButNotItsTitleOrQuestions) {
-    Exam exam;
-    exam.title = "Networking Basics";
-    exam.questions.resize(3);
-    ShellState state(exam);
-    ExamSettings settings = ExamSettings::of(state.exam());
-    settings.description = "Week 3";
-    settings.timeLimitMinutes = 45;
-    settings.passingScorePercent = 80;
-    settings.questionRange = "1-2";
-    settings.shuffleQuestions = true;
-    settings.randomQuestions = true;
-    state.changeExamSettings(settings);
-    EXPECT_EQ(ExamSettings::of(state.exam()), settings);
-    EXPECT_EQ(state.exam().title, "Networking Basics");
-    EXPECT_EQ(state.exam().questions.size(), 3u);
-    EXPECT_FALSE(state.exam().shuffleChoices);
-}
-
 TEST(ShellStateTest, NumberFieldsReadWholeNumbersWithTheirOwnFallbacks) {
     struct Case {
         std::string text;
@@ -185,76 +164,6 @@ TEST(ShellStateTest, UndoingAClearBringsBackTheExactListBehindNewerRecords) {
     EXPECT_EQ(state.results().front().examTitle, "new");
     EXPECT_EQ(std::vector<ResultRecord>(state.results().begin() + 1, state.results().end()),
               before);
-}
-
-std::vector<std::string> questionTexts(const ShellState& state) {
-    std::vector<std::string> texts;
-    for (const Question& q : state.exam().questions) {
-        texts.push_back(q.text);
-    }
-    return texts;
-}
-
-TEST(ShellStateTest, BuilderEditsChangeTheExamOnlyAtPlacesThatExist) {
-    Exam exam;
-    exam.questions = {Question("single", "a"), Question("single", "b")};
-    ShellState state(exam);
-    using Texts = std::vector<std::string>;
-
-    state.renameExam("  ");
-    EXPECT_EQ(state.exam().title, "  ");
-
-    // An insert may go anywhere up to the end; the others need a question there.
-    EXPECT_TRUE(state.insertQuestion(2, Question("single", "end")));
-    EXPECT_TRUE(state.insertQuestion(0, Question("single", "front")));
-    EXPECT_FALSE(state.insertQuestion(5, Question("single", "far")));
-    EXPECT_EQ(questionTexts(state), (Texts{"front", "a", "b", "end"}));
-
-    EXPECT_TRUE(state.replaceQuestion(3, Question("multiple", "END")));
-    EXPECT_FALSE(state.replaceQuestion(4, Question("single", "past")));
-    EXPECT_EQ(state.exam().questions[3].qtype, "multiple");
-
-    EXPECT_TRUE(state.removeQuestion(0));
-    EXPECT_FALSE(state.removeQuestion(3));
-    EXPECT_EQ(questionTexts(state), (Texts{"a", "b", "END"}));
-    EXPECT_EQ(state.headerSubtitle(), "   • 3 questions • Logged in as ");
-}
-
-// The copy a save takes on its worker is the exam as it was when the save
-// began, however late the worker comes to it: an edit made meanwhile waits.
-TEST(ShellStateTest, EditsWaitForTheCopyOfAHeldExam) {
-    Exam exam;
-    exam.title = "Before";
-    exam.questions = {Question("single", "a")};
-    ShellState state(exam);
-    state.holdExamForCopy();
-
-    Exam copied;
-    std::thread worker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        copied = state.takeHeldExamCopy();
-    });
-    state.renameExam("After");
-    EXPECT_TRUE(state.removeQuestion(0));
-    worker.join();
-    EXPECT_EQ(copied, exam);
-    EXPECT_EQ(state.exam().title, "After");
-    EXPECT_TRUE(state.exam().questions.empty());
-
-    // Once taken, nothing holds edits any more.
-    state.renameExam("Again");
-    EXPECT_EQ(state.exam().title, "Again");
-}
-
-TEST(ShellStateTest, ASaveLeavesItsPicturesInTheCurrentExam) {
-    Exam exam;
-    Question q("single", "Q");
-    q.imagePath = "q.png";
-    exam.questions = {q};
-    ShellState state(exam);
-
-    state.examSaved({{"q.png", "UQ=="}});
-    EXPECT_EQ(state.exam().questions[0].imageData, "UQ==");
 }
 
 } // namespace
