@@ -1,6 +1,5 @@
 #include "app/builder/drag_drop_editor_box.h"
 
-#include "app/builder/press_drag.h"
 #include "app/dragdrop/region_colours.h"
 #include "app/model/exam_images.h"
 #include "app/platform/file_picker.h"
@@ -11,6 +10,7 @@
 #include "app/ui/buttons.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
+#include "app/ui/press_drag.h"
 #include "app/ui/segmented_selector.h"
 #include "app/ui/theme.h"
 #include "app/ui/wrapping_label.h"

@@ -1,12 +1,12 @@
 #include "app/builder/drag_drop_mapping_editor.h"
 
-#include "app/builder/press_drag.h"
 #include "app/dragdrop/drag_drop_regions.h"
 #include "app/dragdrop/region_colours.h"
 #include "app/ui/buttons.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/icons.h"
+#include "app/ui/press_drag.h"
 #include "app/ui/theme.h"
 #include "app/ui/wrapping_label.h"
 
