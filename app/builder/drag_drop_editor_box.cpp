@@ -2,9 +2,9 @@
 
 #include "app/dragdrop/region_colours.h"
 #include "app/model/exam_images.h"
+#include "app/model/question_picture.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/picture_decoder.h"
-#include "app/text/base64.h"
 #include "app/text/json_value.h"
 #include "app/text/text_util.h"
 #include "app/ui/buttons.h"
@@ -27,7 +27,6 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
 #include <utility>
 
 namespace orvanta {
@@ -451,33 +450,28 @@ void DragDropEditorBox::pickImage() {
 }
 
 void DragDropEditorBox::loadImage() {
-    if (text::trimView(imagePath_).empty()) {
+    std::vector<PictureSource> sources =
+        questionPictureSources(imageData_, imagePath_, sources_, targets_);
+    if (sources.empty()) {
         return;
     }
     ++pendingLoads_;
     rebuild();
-    // The file when there is one; otherwise the embedded data, which must be plain Base64
-    // here: a data-URL prefix or line breaks give no picture.
-    QFuture<QImage> future = QtConcurrent::run([path = imagePath_, data = imageData_]() -> QImage {
+    // The picture the exam page shows for the same question.
+    QFuture<QImage> future = QtConcurrent::run([sources = std::move(sources)]() -> QImage {
         try {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(path, ec)) {
-                const std::optional<Bytes> bytes = readPictureFile(path);
-                return bytes ? decodePicture(*bytes) : QImage();
-            }
-            if (text::trimView(data).empty()) {
-                return QImage();
-            }
-            const std::optional<Bytes> bytes = base64Decode(data);
+            const std::optional<Bytes> bytes = pictureBytes(sources);
             return bytes ? decodePicture(*bytes) : QImage();
         } catch (const std::exception&) {
             return QImage();
         }
     });
-    // Loads are not cancelled: each one that succeeds shows its picture.
-    whenDecoded(future, this, [this](const QImage& image) {
+    // Only the latest load shows its picture: an earlier one finishing late would bring back
+    // the picture the author just replaced.
+    const std::uint64_t load = ++loads_;
+    whenDecoded(future, this, [this, load](const QImage& image) {
         --pendingLoads_;
-        if (!image.isNull()) {
+        if (load == loads_ && !image.isNull()) {
             image_ = image;
         }
         rebuild();

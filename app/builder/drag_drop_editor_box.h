@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,7 +29,8 @@ class Theme;
 class WrappingLabel;
 
 // Where the author of a drag-and-drop question picks its picture and marks the source
-// and target regions on it by dragging rectangles. The editor owns its picture and
+// and target regions on it by dragging rectangles. It shows the picture the exam page
+// shows for the same data (app/model/question_picture.h). The editor owns its picture and
 // region lists from construction on and hands copies of all four to its host after
 // every change; every item it hands over carries the picture data.
 class DragDropEditorBox final : public QWidget {
@@ -94,6 +96,7 @@ private:
     bool drawSources_ = true;
     QImage image_;
     int pendingLoads_ = 0;
+    std::uint64_t loads_ = 0; // loads started
 
     QPushButton* loadButton_ = nullptr;
     ElidedLabel* fileName_ = nullptr;

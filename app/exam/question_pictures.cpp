@@ -1,8 +1,7 @@
 #include "app/exam/question_pictures.h"
 
-#include "app/model/exam_images.h"
+#include "app/model/question_picture.h"
 #include "app/platform/picture_decoder.h"
-#include "app/text/text_util.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -14,11 +13,7 @@ namespace orvanta {
 
 namespace {
 
-QImage fromPlainBase64(const std::string& text) {
-    if (text::trim(text).empty()) {
-        return {};
-    }
-    const std::optional<Bytes> bytes = base64Decode(text);
+QImage decoded(const std::optional<Bytes>& bytes) {
     return bytes ? decodePicture(*bytes) : QImage();
 }
 
@@ -27,17 +22,11 @@ QImage fromPlainBase64(const std::string& text) {
 QuestionPictures QuestionPictures::decode(const Question& question) {
     QuestionPictures pictures;
     try {
-        if (const std::optional<Bytes> bytes = questionImageBytes(question)) {
-            pictures.question = decodePicture(*bytes);
-        }
-        if (const std::optional<Bytes> file = readPictureFile(question.answerImagePath)) {
-            pictures.answer = decodePicture(*file);
-        } else {
-            pictures.answer = fromPlainBase64(question.answerImageData);
-        }
+        pictures.question = decoded(questionPictureBytes(question));
+        pictures.answer = decoded(pictureBytes(question.answerImageData, question.answerImagePath));
         pictures.choices.reserve(question.choices.size());
         for (const Choice& choice : question.choices) {
-            pictures.choices.push_back(fromPlainBase64(choice.imageData));
+            pictures.choices.push_back(decoded(pictureBytes(choice.imageData, choice.imagePath)));
         }
     } catch (const std::exception&) {
         // Out of memory on a huge picture: what was decoded stays, the rest is missing.

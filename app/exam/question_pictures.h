@@ -16,13 +16,14 @@ namespace orvanta {
 
 // The decoded pictures of one choice question. A picture that is missing or
 // cannot be decoded is a null image.
+// Each is looked up as app/model/question_picture.h says: the embedded data first,
+// then the picture file.
 struct QuestionPictures {
-    QImage question;             // embedded data first, then the picture file
-    QImage answer;               // the picture file first, then the embedded data
-    std::vector<QImage> choices; // one per choice, from its embedded data only
+    QImage question;
+    QImage answer;
+    std::vector<QImage> choices; // one per choice
 
-    // Decodes them all; meant for a worker thread. Choice and answer data are read
-    // as plain Base64, as stored.
+    // Decodes them all; meant for a worker thread.
     static QuestionPictures decode(const Question& question);
 };
 

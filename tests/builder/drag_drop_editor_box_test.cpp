@@ -297,31 +297,37 @@ TEST_F(DragDropEditorBoxTest, CoordsInAnotherFormAreListedRawAndOutlinedAtTheCor
     EXPECT_FALSE(cornerIsDark());
 }
 
+// The editor shows the picture the exam page shows for the same data (the rule itself is
+// tested in question_picture_test).
 TEST_F(DragDropEditorBoxTest, WhereThePictureComesFrom) {
     const std::string plain = pngBase64({40, 30});
     const std::string missing = (folder.path() / "missing.png").string();
+    Json drawnOn = region("S1", Json::array({1, 1, 20, 20}));
+    drawnOn["parent_image_data"] = plain;
     struct Case {
         const char* name;
         std::string path;
         std::string data;
+        std::vector<Json> sources;
         bool picture;
     };
     const Case cases[] = {
-        {"no path, embedded data", "", plain, false},
-        {"missing file, plain Base64", missing, plain, true},
-        {"missing file, data-URL prefix", missing, "data:image/png;base64," + plain, false},
-        {"missing file, blank data", missing, " ", false},
-        {"picture file, no data", pictureFile({40, 30}), "", true},
-        {"file that is no picture wins over the data", folder.write("notes.png", "not a picture"),
-         plain, false},
+        {"no path, embedded data", "", plain, {}, true},
+        {"missing file, data-URL prefix", missing, "data:image/png;base64," + plain, {}, true},
+        {"missing file, blank data", missing, " ", {}, false},
+        {"picture file, no data", pictureFile({40, 30}), "", {}, true},
+        {"the data wins over a file that is no picture",
+         folder.write("notes.png", "not a picture"),
+         plain,
+         {},
+         true},
+        {"only the regions carry it", "", "", {drawnOn}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        make(c.path, c.data);
-        if (!c.path.empty()) {
-            EXPECT_TRUE(box->pictureLoading());
-            EXPECT_TRUE(shows("regionPictureBusy"));
-        }
+        make(c.path, c.data, c.sources);
+        EXPECT_TRUE(box->pictureLoading());
+        EXPECT_TRUE(shows("regionPictureBusy"));
         waitForLoad();
         EXPECT_FALSE(shows("regionPictureBusy"));
         EXPECT_EQ(box->pictureLoaded(), c.picture);
@@ -329,6 +335,10 @@ TEST_F(DragDropEditorBoxTest, WhereThePictureComesFrom) {
         EXPECT_EQ(shows("regionPictureArea"), c.picture);
         EXPECT_TRUE(reports.empty());
     }
+    // Nothing to look in: no load at all.
+    make("", "  ");
+    EXPECT_FALSE(box->pictureLoading());
+    EXPECT_FALSE(shows("regionPictureBusy"));
 }
 
 TEST_F(DragDropEditorBoxTest, PreviewOutlineShowsWhileDraggingInTheModesColour) {
@@ -392,7 +402,7 @@ TEST_F(DragDropEditorBoxTest, PickingAPictureClearsTheRegionsAndReportsAtOnce) {
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->text(), QStringLiteral("Load drag/drop image"));
     EXPECT_TRUE(shows("regionEditorHint"));
-    EXPECT_FALSE(box->pictureLoading()) << "no path: the embedded picture is not loaded";
+    EXPECT_TRUE(box->pictureLoading()); // the embedded picture, still on its way
 
     // Cancelled, failing, or a file without a path: nothing changes.
     picker.cancelNext();
@@ -423,10 +433,12 @@ TEST_F(DragDropEditorBoxTest, PickingAPictureClearsTheRegionsAndReportsAtOnce) {
     EXPECT_TRUE(box->listShowsNoneYet(false));
     waitForLoad();
     EXPECT_TRUE(box->pictureLoaded());
+    // The picked picture, whichever of the two loads finished last.
+    offerWidth(900);
+    EXPECT_NEAR(box->scale(), 820.0 / 300, 1e-9);
     EXPECT_EQ(reports.size(), 1u);
 
     // A region drawn on the new picture carries the new data.
-    offerWidth(900);
     draw({10, 10}, {100, 100});
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1].sources.at(0)["parent_image_data"], reports[0].data);

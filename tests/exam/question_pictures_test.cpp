@@ -15,12 +15,13 @@ std::string asText(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The question picture prefers the embedded data, the answer picture the file; choice
-// and answer data are read as stored, so a data-URL prefix or line breaks spoil them.
-TEST(QuestionPictures, EachPictureComesFromItsOwnSourceFirst) {
+// Every picture takes its embedded data first (a data-URL prefix and line breaks do not
+// spoil it), then its file.
+TEST(QuestionPictures, EachPictureTakesItsDataThenItsFile) {
     const test_support::TempFolder folder;
     const std::string questionFile = folder.write("question.png", asText(pngBytes({30, 30})));
     const std::string answerFile = folder.write("answer.png", asText(pngBytes({40, 40})));
+    const std::string choiceFile = folder.write("choice.png", asText(pngBytes({13, 13})));
     const std::string notAPicture = folder.write("notes.png", "plain words");
 
     Question q("single", "Q");
@@ -30,27 +31,30 @@ TEST(QuestionPictures, EachPictureComesFromItsOwnSourceFirst) {
     q.answerImageData = pngBase64({11, 11});
     const std::string plain = pngBase64({12, 12});
     for (const std::string& data :
-         {plain, "data:image/png;base64," + plain, plain.substr(0, 10) + "\n" + plain.substr(10),
-          std::string("   "), std::string("%%%")}) {
+         {plain, "data:image/png;base64," + plain, plain.substr(0, 10) + "\n" + plain.substr(10)}) {
         q.choices.push_back({"X", "x", "", data});
     }
+    q.choices.push_back({"Y", "y", choiceFile, "   "});
+    q.choices.push_back({"Z", "z", notAPicture, "%%%"});
 
     QuestionPictures pictures = QuestionPictures::decode(q);
     EXPECT_EQ(pictures.question.size(), QSize(10, 10));
-    EXPECT_EQ(pictures.answer.size(), QSize(40, 40));
+    EXPECT_EQ(pictures.answer.size(), QSize(11, 11));
     ASSERT_EQ(pictures.choices.size(), 5u);
-    EXPECT_EQ(pictures.choices[0].size(), QSize(12, 12));
-    for (std::size_t i = 1; i < 5; ++i) {
-        EXPECT_TRUE(pictures.choices[i].isNull()) << i;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pictures.choices[i].size(), QSize(12, 12)) << i;
     }
+    EXPECT_EQ(pictures.choices[3].size(), QSize(13, 13));
+    EXPECT_TRUE(pictures.choices[4].isNull());
 
-    // Without embedded data the question picture comes from its file; an answer file that
-    // is no picture falls back to the embedded data.
-    q.imageData.clear();
-    q.answerImagePath = notAPicture;
+    // Without usable data each comes from its file; a file that is no picture gives none.
+    q.imageData = "%%%";
+    q.answerImageData.clear();
     pictures = QuestionPictures::decode(q);
     EXPECT_EQ(pictures.question.size(), QSize(30, 30));
-    EXPECT_EQ(pictures.answer.size(), QSize(11, 11));
+    EXPECT_EQ(pictures.answer.size(), QSize(40, 40));
+    q.answerImagePath = notAPicture;
+    EXPECT_TRUE(QuestionPictures::decode(q).answer.isNull());
 }
 
 TEST(QuestionPictures, TheCacheDecodesAQuestionOnceAndKeepsTheLastFew) {
