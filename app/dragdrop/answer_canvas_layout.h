@@ -50,9 +50,23 @@ inline double boxTextSize(bool compact) {
     return compact ? 12 : 14;
 }
 
+// Height of a target's title line in the panel layout.
+inline double titleHeight(bool compact) {
+    return boxTextSize(compact) * 1.4;
+}
+
 // Spacing of the panel layout.
-inline constexpr double kEntryGap = 8;  // between source entries, between target entries
-inline constexpr double kPlacedGap = 4; // between the boxes placed inside a target
+inline constexpr double kEntryGap = 8;       // between source entries, between target entries
+inline constexpr double kPlacedGap = 4;      // between the boxes placed inside a target
+inline constexpr double kPanelPadding = 12;  // inside each panel
+inline constexpr double kHeadingHeight = 18; // a panel's heading line
+inline constexpr double kHeadingGap = 10;    // below the heading
+inline constexpr double kEntryPadding = 8;   // inside a target entry
+inline constexpr double kTitleGap = 6;       // between a target's title and its inner box
+inline constexpr double kInnerPadding = 6;   // inside the inner box, around the placed boxes
+inline constexpr double kInnerMinHeight = 36;
+inline constexpr double kCloseSize = 18; // the close control of a placed box
+inline constexpr double kCloseInset = 3; // from the placed box's top-right corner
 
 // The factor (≤ 1) that shrinks content of `contentWidth` × `contentHeight` to fit
 // `width` × `height`, keeping its aspect ratio.

@@ -2,29 +2,26 @@
 
 #include "app/dragdrop/answer_canvas_layout.h"
 #include "app/dragdrop/region_colours.h"
-#include "app/model/exam_images.h"
 #include "app/model/question.h"
+#include "app/model/question_picture.h"
 #include "app/platform/picture_decoder.h"
-#include "app/text/text_util.h"
 #include "app/ui/theme.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextOption>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <filesystem>
-#include <unordered_map>
 #include <utility>
 
 namespace orvanta {
 namespace {
 
+using dragdrop::AnswerCanvasScene;
 using dragdrop::IntRect;
 
 const QString kPlaceholderText = QStringLiteral(
@@ -49,16 +46,7 @@ const QColor kInnerBorder(0xFD, 0xE6, 0x8A);
 const QColor kDropHereText(0x92, 0x40, 0x0E);
 const QColor kCloseBackground(0x0F, 0x17, 0x2A, 0xB8);
 
-// Panel layout spacing, in design pixels.
-constexpr double kPanelPadding = 12;
 constexpr double kHeadingSize = 13;
-constexpr double kHeadingHeight = 18;
-constexpr double kHeadingGap = 10;
-constexpr double kEntryPadding = 8;
-constexpr double kTitleGap = 6;
-constexpr double kInnerPadding = 6;
-constexpr double kInnerMinHeight = 36;
-constexpr double kCloseSize = 18;
 constexpr double kBoxTextInset = 6;
 // Pointer travel (widget pixels) before a press on a source becomes a drag.
 constexpr double kStartDistance = 3;
@@ -70,47 +58,22 @@ QFont textFont(double pixelSize, bool heavy) {
     return font;
 }
 
-double titleHeight(bool compact) {
-    return dragdrop::boxTextSize(compact) * 1.4;
-}
-
-QString oneLine(const std::string& text) {
-    QString s = QString::fromStdString(text);
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return s;
-}
-
-// `_loadQuestionUiImage`, on a worker thread: the picture file alone when it exists, else
-// the first Base64 candidate that decodes to a picture. Any failure gives no picture.
-QImage loadQuestionPicture(const dragdrop::PictureCandidates& candidates) {
+// `_loadQuestionUiImage`, on a worker thread: the bytes the question's picture is made of,
+// decoded. Any failure gives no picture.
+QImage loadQuestionPicture(const std::vector<PictureSource>& sources) {
     try {
-        if (candidates.filePath) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(*candidates.filePath, ec)) {
-                // Only a file whose bytes look like a picture is read: a crafted document
-                // must not pull other local files in.
-                const std::optional<Bytes> bytes = readPictureFile(*candidates.filePath);
-                return bytes ? decodePicture(*bytes) : QImage();
-            }
+        const std::optional<Bytes> bytes = pictureBytes(sources);
+        QImage image = bytes ? decodePicture(*bytes) : QImage();
+        if (!image.isNull()) {
+            // Drawn often: in the format the painter blits fastest.
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                    : QImage::Format_RGB32);
         }
-        for (const std::string& text : candidates.base64Texts) {
-            const std::optional<Bytes> bytes = imageBytesFromBase64(text);
-            if (!bytes || bytes->empty()) {
-                continue;
-            }
-            QImage image = decodePicture(*bytes);
-            if (!image.isNull()) {
-                // Drawn often: in the format the painter blits fastest.
-                image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                        : QImage::Format_RGB32);
-                return image;
-            }
-        }
+        return image;
     } catch (const std::exception&) {
         // Out of memory on a huge picture: no picture, like any other failure.
+        return QImage();
     }
-    return QImage();
 }
 
 // Rounding errors of an inverted transform would make the painter take its scaling path for
@@ -128,17 +91,26 @@ QRectF toQRect(const dragdrop::Rect& r) {
     return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
 }
 
+dragdrop::Point toPoint(const QPointF& p) {
+    return {p.x(), p.y()};
+}
+
+std::size_t regionPictureKey(const Json& item) {
+    return std::hash<std::string_view>{}(regionPictureText(item).value_or(std::string_view()));
+}
+
 } // namespace
 
 DragDropExamQuestion::DragDropExamQuestion(Inputs inputs, QWidget* parent)
     : QWidget(parent), theme_(inputs.theme), argument_(inputs.mapping),
-      mapping_(std::move(inputs.mapping)), onChanged_(std::move(inputs.onChanged)) {
+      onChanged_(std::move(inputs.onChanged)), gesture_(kStartDistance) {
     setObjectName(QStringLiteral("dragDropExamQuestion"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    scene_.setMapping(std::move(inputs.mapping));
     adoptQuestion(inputs.question);
-    if (question_ != nullptr) {
-        startPictureLoad();
+    if (inputs.question != nullptr) {
+        startPictureLoad(questionPictureKey(*inputs.question));
     }
     relayout();
 }
@@ -147,19 +119,21 @@ DragDropExamQuestion::~DragDropExamQuestion() = default;
 
 void DragDropExamQuestion::setArguments(const Question* question, const LabelMap& mapping) {
     bool changed = false;
-    if (question != question_) {
+    // The question lives in an immutable version of the exam: the same object has the same
+    // picture, and another one keeps the picture when it looks for it in the same places.
+    if (question != scene_.question()) {
         adoptQuestion(question);
-        changed = true;
-    }
-    // A new question object with the same picture source keeps its picture.
-    if (question_ != nullptr && (loadGeneration_ == 0 || question_->imagePath != loadedImagePath_ ||
-                                 question_->imageData != loadedImageData_)) {
-        startPictureLoad();
+        if (question != nullptr) {
+            const std::uint64_t key = questionPictureKey(*question);
+            if (loadGeneration_ == 0 || key != pictureKey_) {
+                startPictureLoad(key);
+            }
+        }
         changed = true;
     }
     if (!mapEquals(mapping, argument_)) {
         argument_ = mapping;
-        mapping_ = mapping;
+        scene_.setMapping(mapping);
         changed = true;
     }
     if (changed) {
@@ -178,57 +152,45 @@ void DragDropExamQuestion::setScale(double scale) {
 }
 
 bool DragDropExamQuestion::usesPictureLayout() const {
-    return mode_ == Mode::Picture;
+    return scene_.mode() == AnswerCanvasScene::Mode::Picture;
 }
 
 bool DragDropExamQuestion::showsPlaceholder() const {
-    return mode_ == Mode::Placeholder;
+    return scene_.mode() == AnswerCanvasScene::Mode::Placeholder;
 }
 
 bool DragDropExamQuestion::isCompact() const {
-    return compact_;
+    return scene_.compact();
 }
 
 void DragDropExamQuestion::adoptQuestion(const Question* question) {
-    question_ = question;
-    usableSources_.clear();
-    usableTargets_.clear();
-    if (question_ == nullptr) {
+    scene_.setQuestion(question);
+    if (question == nullptr) {
         regionPictures_.clear();
         return;
     }
-    for (std::size_t i = 0; i < question_->sources.size(); ++i) {
-        if (dragdrop::hasUsableLabel(question_->sources[i])) {
-            usableSources_.push_back(static_cast<int>(i));
-        }
-    }
-    for (std::size_t i = 0; i < question_->targets.size(); ++i) {
-        if (dragdrop::hasUsableLabel(question_->targets[i])) {
-            usableTargets_.push_back(static_cast<int>(i));
-        }
-    }
     // Region pictures already decoded for an unchanged text are kept.
-    regionPictures_.resize(question_->sources.size());
-    for (std::size_t i = 0; i < question_->sources.size(); ++i) {
-        std::string text = dragdrop::regionPictureText(question_->sources[i]).value_or("");
+    regionPictures_.resize(question->sources.size());
+    for (std::size_t i = 0; i < question->sources.size(); ++i) {
+        const std::size_t key = regionPictureKey(question->sources[i]);
         RegionPicture& slot = regionPictures_[i];
-        if (slot.text != text || slot.generation == 0) {
-            slot = RegionPicture{std::move(text), QImage(), false, ++regionGeneration_};
+        if (slot.key != key || slot.generation == 0) {
+            slot = RegionPicture{key, QImage(), false, ++regionGeneration_};
         }
     }
 }
 
-void DragDropExamQuestion::startPictureLoad() {
+void DragDropExamQuestion::startPictureLoad(std::uint64_t key) {
+    const Question& question = *scene_.question();
     const std::uint64_t generation = ++loadGeneration_;
+    pictureKey_ = key;
     picture_ = QImage();
     shownPicture_ = QImage();
     pictureLoading_ = true;
-    loadedImagePath_ = question_->imagePath;
-    loadedImageData_ = question_->imageData;
-    QFuture<QImage> future =
-        QtConcurrent::run([candidates = dragdrop::wholePictureCandidates(*question_)] {
-            return loadQuestionPicture(candidates);
-        });
+    // The worker gets its own copy of the few texts it may need: the question may be gone
+    // before it finishes.
+    QFuture<QImage> future = QtConcurrent::run(
+        [sources = questionPictureSources(question)] { return loadQuestionPicture(sources); });
     whenDecoded(future, this, [this, generation](const QImage& image) {
         if (generation != loadGeneration_) {
             return; // replaced by a newer load
@@ -242,386 +204,140 @@ void DragDropExamQuestion::startPictureLoad() {
 }
 
 void DragDropExamQuestion::requestRegionPicture(int source) {
-    if (source < 0 || static_cast<std::size_t>(source) >= regionPictures_.size()) {
+    const Question* question = scene_.question();
+    if (question == nullptr || source < 0 ||
+        static_cast<std::size_t>(source) >= regionPictures_.size()) {
         return;
     }
     RegionPicture& slot = regionPictures_[static_cast<std::size_t>(source)];
-    if (slot.requested || text::trimView(slot.text).empty()) {
+    if (slot.requested) {
         return;
     }
     slot.requested = true;
+    const std::optional<std::string_view> text =
+        regionPictureText(question->sources[static_cast<std::size_t>(source)]);
+    if (!text || text->empty()) {
+        return;
+    }
     const std::uint64_t generation = slot.generation;
-    whenDecoded(
-        decodeUiImageFromBase64(slot.text), this, [this, source, generation](const QImage& image) {
-            const auto at = static_cast<std::size_t>(source);
-            if (at < regionPictures_.size() && regionPictures_[at].generation == generation) {
-                regionPictures_[at].image = image;
-                update();
-            }
-        });
+    QFuture<QImage> future = QtConcurrent::run([text = std::string(*text)]() -> QImage {
+        try {
+            const std::optional<Bytes> bytes = embeddedPictureBytes(text);
+            return bytes ? decodePicture(*bytes) : QImage();
+        } catch (const std::exception&) {
+            return QImage();
+        }
+    });
+    whenDecoded(future, this, [this, source, generation](const QImage& image) {
+        const auto at = static_cast<std::size_t>(source);
+        if (at < regionPictures_.size() && regionPictures_[at].generation == generation) {
+            regionPictures_[at].image = image;
+            update();
+        }
+    });
 }
 
 // ---- Layout ---------------------------------------------------------------------------
 
-std::optional<IntRect> DragDropExamQuestion::shownCoords(int source) const {
-    const std::optional<IntRect> c =
-        dragdrop::coords(question_->sources[static_cast<std::size_t>(source)]);
-    return c ? std::optional<IntRect>(dragdrop::normalised(*c)) : std::nullopt;
-}
-
-DragDropExamQuestion::Box DragDropExamQuestion::makeBox(int source, const std::string& label,
-                                                        const QRectF& rect, QString note) {
-    Box box;
-    box.rect = rect;
-    box.source = source;
-    box.label = label;
-    box.note = std::move(note);
-    QString text;
-    if (source >= 0) {
-        const Json& item = question_->sources[static_cast<std::size_t>(source)];
-        const std::optional<IntRect> c = shownCoords(source);
-        if (!picture_.isNull() && c && c->hasArea()) {
-            box.crop = dragdrop::cropRect(*c, picture_.width(), picture_.height());
-        } else {
-            requestRegionPicture(source);
-        }
-        text = oneLine(dragdrop::fallbackText(item));
-    } else {
-        text = oneLine(label);
-    }
-    const QFontMetricsF metrics(textFont(dragdrop::boxTextSize(compact_), true));
-    box.text =
-        metrics.elidedText(text, Qt::ElideRight, std::max(0.0, rect.width() - 2 * kBoxTextInset));
-    return box;
-}
-
 void DragDropExamQuestion::relayout() {
-    const std::string dragged = drag_.active || drag_.pressed ? drag_.label : std::string();
-    const int draggedFrom =
-        drag_.inTarget >= 0 && static_cast<std::size_t>(drag_.inTarget) < targets_.size()
-            ? drag_.inTarget
-            : -1;
-    // A press on a close control does not outlive the boxes it was made on.
-    drag_.pressedClose = -1;
-    boxes_.clear();
-    targets_.clear();
-    pictureArea_ = sourcesPanel_ = targetsPanel_ = QRectF();
-    fit_ = 1;
-    offset_ = QPointF();
-
     const double width = std::max(0, this->width()) / scale_;
     const double height = std::max(0, this->height()) / scale_;
-    if (question_ == nullptr || usableSources_.empty() || usableTargets_.empty()) {
-        mode_ = Mode::Placeholder;
-        compact_ = dragdrop::isCompact(width, height);
+    scene_.setSpace(width, height);
+    scene_.setPicture(picture_.isNull() ? std::nullopt
+                                        : std::optional(AnswerCanvasScene::PictureSize{
+                                              picture_.width(), picture_.height()}));
+    scene_.relayout();
+    afterLayout();
+}
+
+void DragDropExamQuestion::afterLayout() {
+    if (gesture_.isPressed() && !scene_.holdsBox()) {
+        gesture_.cancel(); // the grabbed box went with the layout
+    }
+    boxTexts_.clear();
+    targetTitles_.clear();
+    if (scene_.mode() == AnswerCanvasScene::Mode::Placeholder) {
         const QFontMetricsF metrics(textFont(14, false));
         const QRectF text =
-            metrics.boundingRect(QRectF(0, 0, std::max(1.0, width - 32), 1e6),
+            metrics.boundingRect(QRectF(0, 0, std::max(1.0, this->width() / scale_ - 32), 1e6),
                                  Qt::TextWordWrap | Qt::AlignLeft, kPlaceholderText);
         placeholderHeight_ = text.height() + 32;
-        drag_ = Drag{};
         return;
     }
-    compact_ = dragdrop::isCompact(width, height);
-    bool everyRect = !picture_.isNull();
-    for (const int s : usableSources_) {
-        everyRect = everyRect && dragdrop::coords(question_->sources[static_cast<std::size_t>(s)]);
-    }
-    for (const int t : usableTargets_) {
-        everyRect = everyRect && dragdrop::coords(question_->targets[static_cast<std::size_t>(t)]);
-    }
-    if (everyRect) {
-        mode_ = Mode::Picture;
-        layoutPicture(width, height);
-    } else {
-        mode_ = Mode::Panels;
-        layoutPanels(width, height);
-    }
-
-    // A drag survives a rebuild when its box is still shown where it was grabbed.
-    if (!dragged.empty()) {
-        drag_.box = -1;
-        for (std::size_t i = 0; i < boxes_.size(); ++i) {
-            if (boxes_[i].label == dragged && boxes_[i].inTarget == draggedFrom &&
-                boxes_[i].source >= 0) {
-                drag_.box = static_cast<int>(i);
-                break;
-            }
+    // Texts are cut once per layout, not per frame.
+    const QFontMetricsF metrics(textFont(dragdrop::boxTextSize(scene_.compact()), true));
+    boxTexts_.reserve(scene_.boxes().size());
+    for (const Box& box : scene_.boxes()) {
+        boxTexts_.push_back(
+            metrics.elidedText(QString::fromStdString(box.text), Qt::ElideRight,
+                               std::max(0.0, box.rect.width() - 2 * kBoxTextInset)));
+        if (box.source >= 0 && !box.crop) {
+            requestRegionPicture(box.source);
         }
-        if (drag_.box < 0) {
-            drag_ = Drag{};
-        } else {
-            drag_.hoverTarget = drag_.active ? targetAt(drag_.pointer) : -1;
-        }
-    } else {
-        drag_.box = -1;
-        drag_.hoverTarget = -1;
     }
-}
-
-void DragDropExamQuestion::layoutPicture(double width, double height) {
-    const dragdrop::PictureArea area =
-        dragdrop::pictureArea(width, height, picture_.width(), picture_.height());
-    pictureScale_ = area.scale;
-    fit_ = area.fit;
-    offset_ = QPointF(area.left, area.top);
-    pictureArea_ = QRectF(0, 0, area.width, area.height);
-
-    const double s = area.scale;
-    const auto rectOf = [s](const Json& item) -> std::optional<dragdrop::Rect> {
-        const std::optional<IntRect> c = dragdrop::coords(item);
-        return c ? std::optional<dragdrop::Rect>(dragdrop::scaledRect(dragdrop::normalised(*c), s))
-                 : std::nullopt;
-    };
-    std::vector<const Json*> targetItems;
-    targetItems.reserve(usableTargets_.size());
-    for (const int t : usableTargets_) {
-        const Json& item = question_->targets[static_cast<std::size_t>(t)];
-        targetItems.push_back(&item);
-        Target target;
-        target.rect = toQRect(*rectOf(item));
-        target.label = dragdrop::label(item);
-        targets_.push_back(std::move(target));
+    for (const Target& target : scene_.targets()) {
+        targetTitles_.push_back(metrics.elidedText(QString::fromStdString(target.title),
+                                                   Qt::ElideRight,
+                                                   std::max(0.0, target.inner.width())));
     }
-    for (const int source : usableSources_) {
-        const Json& item = question_->sources[static_cast<std::size_t>(source)];
-        const dragdrop::Rect own = *rectOf(item);
-        const std::string label = dragdrop::label(item);
-        const dragdrop::Point at =
-            dragdrop::positionForSource(own, label, mapping_, targetItems, rectOf);
-        boxes_.push_back(
-            makeBox(source, label, QRectF(at.x, at.y, own.width(), own.height()), QString()));
-    }
-}
-
-void DragDropExamQuestion::layoutPanels(double width, double height) {
-    const dragdrop::PanelSizes sizes = dragdrop::panelSizes(width, height, compact_);
-    const double heading = kHeadingHeight + kHeadingGap;
-
-    // Sources panel, in its own coordinates.
-    std::unordered_map<std::string, int> firstSource;
-    std::vector<Box> sourceBoxes;
-    double y = kPanelPadding + heading;
-    for (const int source : usableSources_) {
-        std::string label = dragdrop::label(question_->sources[static_cast<std::size_t>(source)]);
-        firstSource.emplace(label, source);
-        const auto size = dragdrop::sourceMoveBoxSize(
-            picture_.isNull() ? std::nullopt : shownCoords(source), compact_);
-        const auto placed = mapping_.find(label);
-        QString note = placed == mapping_.end()
-                           ? QString()
-                           : QStringLiteral("→ ") + QString::fromStdString(placed->second);
-        sourceBoxes.push_back(makeBox(
-            source, label, QRectF(kPanelPadding, y, size.width, size.height), std::move(note)));
-        y += size.height + dragdrop::kEntryGap;
-    }
-    const double sourcesHeight = y - dragdrop::kEntryGap + kPanelPadding;
-
-    // Targets panel: entries share the column's height, each at least as high as it needs.
-    std::unordered_map<std::string, std::vector<const std::string*>> placedOn;
-    for (const auto& [source, target] : mapping_) {
-        placedOn[target].push_back(&source);
-    }
-    const double entryWidth = sizes.targetsWidth - 2 * kPanelPadding;
-    const double innerWidth = entryWidth - 2 * kEntryPadding;
-    const double count = static_cast<double>(usableTargets_.size());
-    const double share =
-        (sizes.targetsHeight - 2 * kPanelPadding - heading - dragdrop::kEntryGap * (count - 1)) /
-        count;
-    const QFontMetricsF titleMetrics(textFont(dragdrop::boxTextSize(compact_), true));
-    std::vector<Box> placedBoxes;
-    y = kPanelPadding + heading;
-    for (const int t : usableTargets_) {
-        const Json& item = question_->targets[static_cast<std::size_t>(t)];
-        Target target;
-        target.label = dragdrop::label(item);
-        target.title = titleMetrics.elidedText(oneLine(dragdrop::fallbackText(item)),
-                                               Qt::ElideRight, std::max(0.0, innerWidth));
-        const int index = static_cast<int>(targets_.size());
-        const double innerTop = y + kEntryPadding + titleHeight(compact_) + kTitleGap;
-        // The placed boxes flow in rows inside the inner box.
-        const double rowLeft = kPanelPadding + kEntryPadding + kInnerPadding;
-        const double rowRight = kPanelPadding + kEntryPadding + innerWidth - kInnerPadding;
-        double x = rowLeft;
-        double rowTop = innerTop + kInnerPadding;
-        double rowHeight = 0;
-        const auto placed = placedOn.find(target.label);
-        if (placed != placedOn.end()) {
-            for (const std::string* label : placed->second) {
-                const auto found = firstSource.find(*label);
-                const int source = found == firstSource.end() ? -1 : found->second;
-                const auto size = dragdrop::sourceMoveBoxSize(
-                    source >= 0 && !picture_.isNull() ? shownCoords(source) : std::nullopt,
-                    compact_);
-                if (x > rowLeft && x + size.width > rowRight) {
-                    x = rowLeft;
-                    rowTop += rowHeight + dragdrop::kPlacedGap;
-                    rowHeight = 0;
-                }
-                Box box =
-                    makeBox(source, *label, QRectF(x, rowTop, size.width, size.height), QString());
-                box.inTarget = index;
-                box.close = QRectF(box.rect.right() - kCloseSize - 3, box.rect.top() + 3,
-                                   kCloseSize, kCloseSize);
-                placedBoxes.push_back(std::move(box));
-                x += size.width + dragdrop::kPlacedGap;
-                rowHeight = std::max(rowHeight, size.height);
-            }
-            target.holdsAny = !placed->second.empty();
-        }
-        const double innerNeeded =
-            std::max(kInnerMinHeight, rowTop + rowHeight + kInnerPadding - innerTop);
-        const double needed = innerTop - y + innerNeeded + kEntryPadding;
-        const double entryHeight = std::max(share, needed);
-        target.rect = QRectF(kPanelPadding, y, entryWidth, entryHeight);
-        target.inner = QRectF(kPanelPadding + kEntryPadding, innerTop, innerWidth,
-                              y + entryHeight - kEntryPadding - innerTop);
-        targets_.push_back(std::move(target));
-        y += entryHeight + dragdrop::kEntryGap;
-    }
-    const double targetsHeight =
-        std::max(sizes.targetsHeight, y - dragdrop::kEntryGap + kPanelPadding);
-
-    // The flow: side by side when both fit on one line, else stacked; each line centred.
-    QPointF sourcesAt;
-    QPointF targetsAt;
-    double contentHeight = 0;
-    if (sizes.sourcesWidth + sizes.gap + sizes.targetsWidth <= width + 1e-9) {
-        const double left = (width - sizes.sourcesWidth - sizes.gap - sizes.targetsWidth) / 2;
-        sourcesAt = QPointF(left, 0);
-        targetsAt = QPointF(left + sizes.sourcesWidth + sizes.gap, 0);
-        contentHeight = std::max(sourcesHeight, targetsHeight);
-    } else {
-        sourcesAt = QPointF((width - sizes.sourcesWidth) / 2, 0);
-        targetsAt = QPointF((width - sizes.targetsWidth) / 2, sourcesHeight + sizes.lineGap);
-        contentHeight = sourcesHeight + sizes.lineGap + targetsHeight;
-    }
-    sourcesPanel_ = QRectF(sourcesAt, QSizeF(sizes.sourcesWidth, sourcesHeight));
-    targetsPanel_ = QRectF(targetsAt, QSizeF(sizes.targetsWidth, targetsHeight));
-    for (Box& box : sourceBoxes) {
-        box.rect.translate(sourcesAt);
-        boxes_.push_back(std::move(box));
-    }
-    for (Box& box : placedBoxes) {
-        box.rect.translate(targetsAt);
-        box.close.translate(targetsAt);
-        boxes_.push_back(std::move(box));
-    }
-    for (Target& target : targets_) {
-        target.rect.translate(targetsAt);
-        target.inner.translate(targetsAt);
-    }
-    // Shrunk as a whole, anchored at the top centre, rather than cut off: the canvas has no
-    // scroll area of its own.
-    fit_ = dragdrop::fitDown(width, contentHeight, width, height);
-    offset_ = QPointF((width - width * fit_) / 2, 0);
 }
 
 // ---- Geometry ---------------------------------------------------------------------------
 
 QPointF DragDropExamQuestion::toContent(const QPointF& widgetPoint) const {
-    const QPointF design = widgetPoint / scale_;
-    return fit_ > 0 ? (design - offset_) / fit_ : QPointF(-1e9, -1e9);
+    const dragdrop::Point c = scene_.toContent(toPoint(widgetPoint / scale_));
+    return QPointF(c.x, c.y);
 }
 
-QRectF DragDropExamQuestion::toWidget(const QRectF& r) const {
-    if (r.isNull()) {
+QRectF DragDropExamQuestion::toWidget(const dragdrop::Rect& r) const {
+    const dragdrop::Rect design = scene_.toDesign(r);
+    if (design.isNull()) {
         return QRectF();
     }
-    return QRectF((offset_ + r.topLeft() * fit_) * scale_, r.size() * fit_ * scale_);
-}
-
-int DragDropExamQuestion::targetAt(const QPointF& c) const {
-    // Later targets lie over earlier ones.
-    for (std::size_t i = targets_.size(); i-- > 0;) {
-        if (targets_[i].rect.contains(c)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-int DragDropExamQuestion::boxAt(const QPointF& c) const {
-    for (std::size_t i = boxes_.size(); i-- > 0;) {
-        // A stand-alone label names no source: nothing to drag.
-        if (boxes_[i].source >= 0 && boxes_[i].rect.contains(c)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-int DragDropExamQuestion::closeAt(const QPointF& c) const {
-    for (std::size_t i = boxes_.size(); i-- > 0;) {
-        if (!boxes_[i].close.isEmpty() && boxes_[i].close.contains(c)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return QRectF(QPointF(design.left, design.top) * scale_,
+                  QPointF(design.right, design.bottom) * scale_);
 }
 
 QRectF DragDropExamQuestion::sourceRect(const std::string& label) const {
-    for (const Box& box : boxes_) {
-        if (box.inTarget < 0 && box.label == label) {
-            return toWidget(box.rect);
-        }
-    }
-    return QRectF();
+    const Box* box = scene_.sourceBox(label);
+    return box != nullptr ? toWidget(box->rect) : QRectF();
 }
 
 QRectF DragDropExamQuestion::targetRect(const std::string& label) const {
-    for (const Target& target : targets_) {
-        if (target.label == label) {
-            return toWidget(target.rect);
-        }
-    }
-    return QRectF();
+    const Target* target = scene_.target(label);
+    return target != nullptr ? toWidget(target->rect) : QRectF();
 }
 
 QRectF DragDropExamQuestion::placedRect(const std::string& target,
                                         const std::string& source) const {
-    for (const Box& box : boxes_) {
-        if (box.inTarget >= 0 && box.label == source &&
-            targets_[static_cast<std::size_t>(box.inTarget)].label == target) {
-            return toWidget(box.rect);
-        }
-    }
-    return QRectF();
+    const Box* box = scene_.placedBox(target, source);
+    return box != nullptr ? toWidget(box->rect) : QRectF();
 }
 
 QRectF DragDropExamQuestion::closeRect(const std::string& target, const std::string& source) const {
-    for (const Box& box : boxes_) {
-        if (box.inTarget >= 0 && box.label == source &&
-            targets_[static_cast<std::size_t>(box.inTarget)].label == target) {
-            return toWidget(box.close);
-        }
-    }
-    return QRectF();
+    const Box* box = scene_.placedBox(target, source);
+    return box != nullptr ? toWidget(box->close) : QRectF();
 }
 
 QString DragDropExamQuestion::noteOf(const std::string& source) const {
-    for (const Box& box : boxes_) {
-        if (box.inTarget < 0 && box.label == source) {
-            return box.note;
-        }
-    }
-    return QString();
+    const Box* box = scene_.sourceBox(source);
+    return box != nullptr ? QString::fromStdString(box->note) : QString();
 }
 
 QRectF DragDropExamQuestion::pictureAreaRect() const {
-    return toWidget(pictureArea_);
+    return toWidget(scene_.pictureArea());
 }
 
 QRectF DragDropExamQuestion::sourcesPanelRect() const {
-    return toWidget(sourcesPanel_);
+    return toWidget(scene_.sourcesPanel());
 }
 
 QRectF DragDropExamQuestion::targetsPanelRect() const {
-    return toWidget(targetsPanel_);
+    return toWidget(scene_.targetsPanel());
 }
 
 std::string DragDropExamQuestion::draggedLabel() const {
-    return drag_.active ? drag_.label : std::string();
+    return scene_.draggedLabel();
 }
 
 // ---- Events -----------------------------------------------------------------------------
@@ -632,51 +348,44 @@ void DragDropExamQuestion::resizeEvent(QResizeEvent* event) {
 }
 
 void DragDropExamQuestion::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || mode_ == Mode::Placeholder) {
+    if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
-    const QPointF at = toContent(event->position());
-    drag_ = Drag{};
-    if (const int close = closeAt(at); close >= 0) {
-        drag_.pressedClose = close;
-        event->accept();
-        return;
-    }
-    const int box = boxAt(at);
-    if (box < 0) {
+    gesture_.cancel();
+    switch (scene_.press(toPoint(toContent(event->position())))) {
+    case AnswerCanvasScene::Press::Nothing:
         QWidget::mousePressEvent(event);
         return;
+    case AnswerCanvasScene::Press::Box:
+        gesture_.press(event->position());
+        break;
+    case AnswerCanvasScene::Press::Close:
+        break;
     }
-    const Box& grabbed = boxes_[static_cast<std::size_t>(box)];
-    drag_.pressed = true;
-    drag_.box = box;
-    drag_.label = grabbed.label;
-    drag_.inTarget = grabbed.inTarget;
-    drag_.grabOffset = at - grabbed.rect.topLeft();
-    drag_.pressAt = event->position();
-    drag_.pointer = at;
     event->accept();
 }
 
 void DragDropExamQuestion::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = toContent(event->position());
-    if (!drag_.pressed) {
-        if (mode_ != Mode::Placeholder) {
-            setCursor(boxAt(at) >= 0 ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    const dragdrop::Point at = toPoint(toContent(event->position()));
+    switch (gesture_.move(event->position())) {
+    case PressDrag::Move::Ignored:
+        if (gesture_.isPressed()) {
+            return; // not far enough yet to lift the box
+        }
+        if (!showsPlaceholder()) {
+            setCursor(scene_.boxAt(at) >= 0 ? Qt::OpenHandCursor : Qt::ArrowCursor);
         }
         QWidget::mouseMoveEvent(event);
         return;
-    }
-    if (!drag_.active) {
-        if ((event->position() - drag_.pressAt).manhattanLength() < kStartDistance) {
-            return;
-        }
-        drag_.active = true;
+    case PressDrag::Move::Started:
+        scene_.startDrag();
         setCursor(Qt::ClosedHandCursor);
+        break;
+    case PressDrag::Move::Moved:
+        break;
     }
-    drag_.pointer = at;
-    drag_.hoverTarget = targetAt(at);
+    scene_.dragTo(at);
     update();
     event->accept();
 }
@@ -686,40 +395,25 @@ void DragDropExamQuestion::mouseReleaseEvent(QMouseEvent* event) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    const QPointF at = toContent(event->position());
-    const Drag ended = drag_;
-    endDrag();
-    if (ended.pressedClose >= 0 && closeAt(at) == ended.pressedClose) {
-        const std::string source = boxes_[static_cast<std::size_t>(ended.pressedClose)].label;
-        changeMapping([&](LabelMap& m) { dragdrop::removeSource(m, source); });
-    } else if (ended.active) {
-        // Released outside every target: the box goes back, nothing changes.
-        if (const int target = targetAt(at); target >= 0) {
-            const std::string onto = targets_[static_cast<std::size_t>(target)].label;
-            changeMapping([&](LabelMap& m) { dragdrop::placeSource(m, ended.label, onto); });
-        }
+    const bool wasDragging = scene_.dragging();
+    gesture_.release();
+    unsetCursor();
+    if (scene_.release(toPoint(toContent(event->position())))) {
+        afterLayout();
+        update();
+        report();
+    } else if (wasDragging) {
+        update();
     }
     event->accept();
 }
 
-void DragDropExamQuestion::endDrag() {
-    const bool wasActive = drag_.active;
-    drag_ = Drag{};
-    unsetCursor();
-    if (wasActive) {
-        update();
-    }
-}
-
-void DragDropExamQuestion::changeMapping(const std::function<void(LabelMap&)>& change) {
-    change(mapping_);
-    relayout();
-    update();
+void DragDropExamQuestion::report() {
     // Last: the host may rebuild this widget from inside the call.
     const auto report = onChanged_;
     if (report) {
         try {
-            report(LabelMap(mapping_));
+            report(LabelMap(scene_.mapping()));
         } catch (const std::exception& e) {
             qWarning("Drag-and-drop answer not stored: %s", e.what());
         }
@@ -733,23 +427,20 @@ void DragDropExamQuestion::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.scale(scale_, scale_);
-    if (mode_ == Mode::Placeholder) {
+    if (showsPlaceholder()) {
         paintPlaceholder(p);
         return;
     }
-    p.translate(offset_);
-    p.scale(fit_, fit_);
-    if (mode_ == Mode::Picture) {
+    const dragdrop::Point offset = scene_.offset();
+    p.translate(offset.x, offset.y);
+    p.scale(scene_.fit(), scene_.fit());
+    if (usesPictureLayout()) {
         paintPicture(p);
     } else {
         paintPanels(p);
     }
-    if (drag_.active && drag_.box >= 0) {
-        Box lifted = boxes_[static_cast<std::size_t>(drag_.box)];
-        lifted.rect.moveTopLeft(drag_.pointer - drag_.grabOffset);
-        lifted.note.clear();
-        lifted.close = QRectF();
-        paintBox(p, lifted, true, false);
+    if (const int lifted = scene_.draggedBox(); lifted >= 0) {
+        paintBox(p, static_cast<std::size_t>(lifted), toQRect(scene_.liftedRect()), true, false);
     }
 }
 
@@ -772,7 +463,7 @@ void DragDropExamQuestion::drawCrop(QPainter& p, const QRectF& rect, const IntRe
     }
     const QRectF source(static_cast<double>(crop.left), static_cast<double>(crop.top),
                         static_cast<double>(crop.width()), static_cast<double>(crop.height()));
-    if (mode_ == Mode::Picture && !shownPicture_.isNull()) {
+    if (usesPictureLayout() && !shownPicture_.isNull()) {
         // The picture already shown at the canvas's size: a small, nearly unscaled copy.
         const double kx = shownPicture_.width() / static_cast<double>(picture_.width());
         const double ky = shownPicture_.height() / static_cast<double>(picture_.height());
@@ -789,9 +480,10 @@ void DragDropExamQuestion::paintPicture(QPainter& p) {
     // device and then blitted unscaled, so a frame of a drag costs no scaling of a large
     // picture. The device transform includes every scale above this widget (a scaled
     // graphics view, a high-density screen).
+    const QRectF area = toQRect(scene_.pictureArea());
     const QTransform world = p.worldTransform();
     const QTransform device = p.deviceTransform();
-    const QRectF shown = device.mapRect(pictureArea_);
+    const QRectF shown = device.mapRect(area);
     const QSize deviceSize(static_cast<int>(std::lround(shown.width())),
                            static_cast<int>(std::lround(shown.height())));
     bool invertible = false;
@@ -799,7 +491,7 @@ void DragDropExamQuestion::paintPicture(QPainter& p) {
     if (!invertible || device.isRotating() || deviceSize.isEmpty() ||
         deviceSize.width() > picture_.width() || deviceSize.height() > picture_.height()) {
         shownPicture_ = QImage();
-        p.drawImage(pictureArea_, picture_);
+        p.drawImage(area, picture_);
     } else {
         if (shownPicture_.size() != deviceSize) {
             shownPicture_ =
@@ -811,18 +503,20 @@ void DragDropExamQuestion::paintPicture(QPainter& p) {
         p.restore();
     }
 
-    const double outline = std::max(3 * pictureScale_, 2.0);
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        const QRectF& r = targets_[i].rect;
-        if (drag_.active && drag_.hoverTarget == static_cast<int>(i)) {
+    const double outline = std::max(3 * scene_.pictureScale(), 2.0);
+    const std::vector<Target>& targets = scene_.targets();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const QRectF r = toQRect(targets[i].rect);
+        if (scene_.hoveredTarget() == static_cast<int>(i)) {
             p.fillRect(r, kHoverTint);
         }
         p.setPen(QPen(dragdrop::kTargetColour, outline));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
     }
-    for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        paintBox(p, boxes_[i], false, drag_.active && drag_.box == static_cast<int>(i));
+    for (std::size_t i = 0; i < scene_.boxes().size(); ++i) {
+        paintBox(p, i, toQRect(scene_.boxes()[i].rect), false,
+                 scene_.draggedBox() == static_cast<int>(i));
     }
 }
 
@@ -830,55 +524,65 @@ void DragDropExamQuestion::paintPanels(QPainter& p) const {
     const QFont heading = textFont(kHeadingSize, true);
     const QFontMetricsF headingMetrics(heading);
     for (const auto& [panel, title] :
-         {std::pair{sourcesPanel_, kSourcesHeading}, std::pair{targetsPanel_, kTargetsHeading}}) {
+         {std::pair{toQRect(scene_.sourcesPanel()), kSourcesHeading},
+          std::pair{toQRect(scene_.targetsPanel()), kTargetsHeading}}) {
         p.setPen(QPen(kCardBorder, 1));
         p.setBrush(Qt::white);
         p.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         p.setPen(kSlate);
         p.setFont(heading);
-        const QRectF line(panel.left() + kPanelPadding, panel.top() + kPanelPadding,
-                          panel.width() - 2 * kPanelPadding, kHeadingHeight);
+        const QRectF line(panel.left() + dragdrop::kPanelPadding,
+                          panel.top() + dragdrop::kPanelPadding,
+                          panel.width() - 2 * dragdrop::kPanelPadding, dragdrop::kHeadingHeight);
         p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                    headingMetrics.elidedText(title, Qt::ElideRight, line.width()));
     }
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        paintTargetEntry(p, targets_[i], drag_.active && drag_.hoverTarget == static_cast<int>(i));
+    for (std::size_t i = 0; i < scene_.targets().size(); ++i) {
+        paintTargetEntry(p, i, scene_.hoveredTarget() == static_cast<int>(i));
     }
-    for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        paintBox(p, boxes_[i], false, drag_.active && drag_.box == static_cast<int>(i));
+    for (std::size_t i = 0; i < scene_.boxes().size(); ++i) {
+        paintBox(p, i, toQRect(scene_.boxes()[i].rect), false,
+                 scene_.draggedBox() == static_cast<int>(i));
     }
 }
 
-void DragDropExamQuestion::paintTargetEntry(QPainter& p, const Target& target, bool hovered) const {
+void DragDropExamQuestion::paintTargetEntry(QPainter& p, std::size_t index, bool hovered) const {
+    const Target& target = scene_.targets()[index];
+    const QRectF rect = toQRect(target.rect);
+    const QRectF inner = toQRect(target.inner);
+    const bool compact = scene_.compact();
     p.setPen(QPen(dragdrop::kTargetColour, 2));
     p.setBrush(Qt::white);
-    p.drawRoundedRect(target.rect.adjusted(1, 1, -1, -1), 10, 10);
+    p.drawRoundedRect(rect.adjusted(1, 1, -1, -1), 10, 10);
     if (hovered) {
         QPainterPath path;
-        path.addRoundedRect(target.rect.adjusted(1, 1, -1, -1), 10, 10);
+        path.addRoundedRect(rect.adjusted(1, 1, -1, -1), 10, 10);
         p.fillPath(path, kHoverTint);
     }
     p.setPen(kInk);
-    p.setFont(textFont(dragdrop::boxTextSize(compact_), true));
-    p.drawText(QRectF(target.inner.left(), target.rect.top() + kEntryPadding, target.inner.width(),
-                      titleHeight(compact_)),
-               Qt::AlignLeft | Qt::AlignVCenter, target.title);
+    p.setFont(textFont(dragdrop::boxTextSize(compact), true));
+    p.drawText(QRectF(inner.left(), rect.top() + dragdrop::kEntryPadding, inner.width(),
+                      dragdrop::titleHeight(compact)),
+               Qt::AlignLeft | Qt::AlignVCenter, targetTitles_[index]);
     p.setPen(QPen(kInnerBorder, 1));
     p.setBrush(kInnerBox);
-    p.drawRoundedRect(target.inner, 8, 8);
+    p.drawRoundedRect(inner, 8, 8);
     if (!target.holdsAny) {
         p.setPen(kDropHereText);
-        p.setFont(textFont(dragdrop::boxTextSize(compact_), false));
-        p.drawText(target.inner, Qt::AlignCenter, kDropHere);
+        p.setFont(textFont(dragdrop::boxTextSize(compact), false));
+        p.drawText(inner, Qt::AlignCenter, kDropHere);
     }
 }
 
-void DragDropExamQuestion::paintBox(QPainter& p, const Box& box, bool lifted, bool faded) const {
+// `lifted`: the copy that follows the pointer, drawn at `r` without its note and close
+// control; `faded`: the box left behind while its copy is dragged.
+void DragDropExamQuestion::paintBox(QPainter& p, std::size_t index, const QRectF& r, bool lifted,
+                                    bool faded) const {
+    const Box& box = scene_.boxes()[index];
     p.save();
     if (faded) {
         p.setOpacity(0.25);
     }
-    const QRectF& r = box.rect;
     if (lifted) {
         // A soft shadow: two translucent layers below and around the box.
         p.setPen(Qt::NoPen);
@@ -899,16 +603,18 @@ void DragDropExamQuestion::paintBox(QPainter& p, const Box& box, bool lifted, bo
         p.drawImage(r, *regionPicture);
     } else {
         p.setPen(kInk);
-        p.setFont(textFont(dragdrop::boxTextSize(compact_), true));
-        p.drawText(r.adjusted(kBoxTextInset, 0, -kBoxTextInset, 0), Qt::AlignCenter, box.text);
+        p.setFont(textFont(dragdrop::boxTextSize(scene_.compact()), true));
+        p.drawText(r.adjusted(kBoxTextInset, 0, -kBoxTextInset, 0), Qt::AlignCenter,
+                   boxTexts_[index]);
     }
     p.setPen(QPen(kSlate, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
-    if (!box.note.isEmpty()) {
+    if (!lifted && !box.note.empty()) {
+        const QString note = QString::fromStdString(box.note);
         const QFont small = textFont(11, true);
         const QFontMetricsF metrics(small);
-        const double w = metrics.horizontalAdvance(box.note) + 8;
+        const double w = metrics.horizontalAdvance(note) + 8;
         const double h = metrics.height() + 2;
         const QRectF pill(r.right() - w - 3, r.bottom() - h - 3, w, h);
         p.setPen(Qt::NoPen);
@@ -916,14 +622,15 @@ void DragDropExamQuestion::paintBox(QPainter& p, const Box& box, bool lifted, bo
         p.drawRoundedRect(pill, 4, 4);
         p.setPen(kSlate);
         p.setFont(small);
-        p.drawText(pill, Qt::AlignCenter, box.note);
+        p.drawText(pill, Qt::AlignCenter, note);
     }
-    if (!box.close.isEmpty()) {
+    if (!lifted && !box.close.isEmpty()) {
+        const QRectF close = toQRect(box.close);
         p.setPen(Qt::NoPen);
         p.setBrush(kCloseBackground);
-        p.drawRoundedRect(box.close, 4, 4);
+        p.drawRoundedRect(close, 4, 4);
         p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-        const QRectF cross = box.close.adjusted(5, 5, -5, -5);
+        const QRectF cross = close.adjusted(5, 5, -5, -5);
         p.drawLine(cross.topLeft(), cross.bottomRight());
         p.drawLine(cross.topRight(), cross.bottomLeft());
     }

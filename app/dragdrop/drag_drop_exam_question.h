@@ -1,9 +1,11 @@
 #pragma once
 
-#include "app/dragdrop/drag_drop_regions.h"
+#include "app/dragdrop/answer_canvas_scene.h"
 #include "app/model/label_map.h"
+#include "app/ui/press_drag.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -26,14 +28,11 @@ class Theme;
 // between two panels (the panel layout), and every drop or removal is reported as a
 // fresh copy of the whole answer map.
 //
-// One painted widget: the boxes and drop areas are laid out once per change (size,
-// scale, answer, picture) and then only painted and hit-tested; a drag moves nothing
-// but the lifted copy. Plain mouse events drive it (no QDrag), so the tests' mouse
-// events do too.
-//
-// A rectangle with right < left or bottom < top (only in files made elsewhere) is
-// normalised here: its edges are swapped before it is placed, sized, hit-tested and
-// cropped, so it covers the same part of the picture as the ordered rectangle would.
+// One painted widget over a dragdrop::AnswerCanvasScene, which lays the boxes and drop
+// areas out once per change (size, scale, answer, picture) and hit-tests them; the widget
+// loads the pictures, paints, and hands the scene its pointer events. A drag moves nothing
+// but the lifted copy. Plain mouse events drive it (no QDrag), so the tests' mouse events
+// do too.
 class DragDropExamQuestion final : public QWidget {
     Q_OBJECT
 
@@ -49,13 +48,14 @@ public:
     ~DragDropExamQuestion() override;
 
     // The host rebuilds in place while the candidate stays on one question: a new picture
-    // load only when imagePath or imageData changed; the working mapping is replaced by a
-    // copy only when `mapping` differs from the previous argument (mapEquals).
+    // load only when another question object looks for its picture elsewhere; the working
+    // mapping is replaced by a copy only when `mapping` differs from the previous argument
+    // (mapEquals).
     void setArguments(const Question* question, const LabelMap& mapping);
     // Design pixels × scale are painted; the space offered is the widget size ÷ scale.
     void setScale(double scale);
 
-    const LabelMap& workingMapping() const { return mapping_; }
+    const LabelMap& workingMapping() const { return scene_.mapping(); }
     bool usesPictureLayout() const;
     bool pictureLoaded() const { return !picture_.isNull(); }
     // A picture load has been started and has not finished yet.
@@ -89,79 +89,46 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    enum class Mode { Placeholder, Picture, Panels };
+    using Box = dragdrop::AnswerCanvasScene::Box;
+    using Target = dragdrop::AnswerCanvasScene::Target;
 
-    // One `_SourceMoveBox` where it is shown.
-    struct Box {
-        QRectF rect;       // content coordinates
-        int source = -1;   // index into question_->sources; -1: a stand-alone label
-        std::string label; // what a drag carries
-        QString text;      // display text, already elided to the box
-        std::optional<dragdrop::IntRect> crop; // picture pixels, limited to the picture
-        QString note;                          // "→ T1", or empty
-        int inTarget = -1;                     // index into targets_ when shown inside a target
-        QRectF close;                          // the close control, empty when none
-    };
-    struct Target {
-        QRectF rect;  // the drop area, content coordinates
-        QRectF inner; // the box that holds the placed sources (panel layout)
-        std::string label;
-        QString title; // elided to the entry (panel layout)
-        bool holdsAny = false;
-    };
+    // A region's own picture, decoded once for the text it was decoded from.
     struct RegionPicture {
-        std::string text;
+        std::size_t key = 0; // hash of the region-picture text
         QImage image;
         bool requested = false;
         std::uint64_t generation = 0;
     };
-    struct Drag {
-        bool pressed = false;
-        bool active = false;
-        int box = -1; // index into boxes_
-        std::string label;
-        int inTarget = -1;  // where the grabbed box was
-        QPointF grabOffset; // content coordinates, from the box's top-left corner
-        QPointF pressAt;    // widget coordinates
-        QPointF pointer;    // content coordinates
-        int hoverTarget = -1;
-        int pressedClose = -1; // index into boxes_ whose close control was pressed
-    };
 
     void adoptQuestion(const Question* question);
-    void startPictureLoad();
+    // Loads the picture of the question shown; `key` is its questionPictureKey.
+    void startPictureLoad(std::uint64_t key);
     void requestRegionPicture(int source);
     void relayout();
-    void layoutPicture(double width, double height);
-    void layoutPanels(double width, double height);
-    Box makeBox(int source, const std::string& label, const QRectF& rect, QString note);
-    std::optional<dragdrop::IntRect> shownCoords(int source) const;
-    void drawCrop(QPainter& p, const QRectF& rect, const dragdrop::IntRect& crop) const;
-    void changeMapping(const std::function<void(LabelMap&)>& change);
+    // Brings the widget's texts and picture requests up to date with the scene's layout.
+    void afterLayout();
+    void report();
 
     QPointF toContent(const QPointF& widgetPoint) const;
-    QRectF toWidget(const QRectF& contentRect) const;
-    int targetAt(const QPointF& contentPoint) const;
-    int boxAt(const QPointF& contentPoint) const;
-    int closeAt(const QPointF& contentPoint) const;
-    void endDrag();
+    QRectF toWidget(const dragdrop::Rect& contentRect) const;
 
     void paintPlaceholder(QPainter& p) const;
     void paintPicture(QPainter& p);
     void paintPanels(QPainter& p) const;
-    void paintBox(QPainter& p, const Box& box, bool lifted, bool faded) const;
-    void paintTargetEntry(QPainter& p, const Target& target, bool hovered) const;
+    void paintBox(QPainter& p, std::size_t box, const QRectF& rect, bool lifted, bool faded) const;
+    void paintTargetEntry(QPainter& p, std::size_t target, bool hovered) const;
+    void drawCrop(QPainter& p, const QRectF& rect, const dragdrop::IntRect& crop) const;
 
     const Theme& theme_;
-    const Question* question_ = nullptr;
     LabelMap argument_;
-    LabelMap mapping_;
     std::function<void(const LabelMap&)> onChanged_;
     double scale_ = 1;
+    dragdrop::AnswerCanvasScene scene_;
+    PressDrag gesture_;
 
-    // What the running picture load was started from.
-    std::string loadedImagePath_;
-    std::string loadedImageData_;
+    // Where the picture loaded last was looked for (questionPictureKey): the picture stays
+    // while another question object looks in the same places.
+    std::uint64_t pictureKey_ = 0;
     std::uint64_t loadGeneration_ = 0;
     bool pictureLoading_ = false;
     QImage picture_;
@@ -170,22 +137,11 @@ private:
     std::vector<RegionPicture> regionPictures_; // per source item
     std::uint64_t regionGeneration_ = 0;
 
-    std::vector<int> usableSources_;
-    std::vector<int> usableTargets_;
-
-    Mode mode_ = Mode::Placeholder;
-    bool compact_ = false;
-    double fit_ = 1;
-    QPointF offset_;          // design coordinates of the content's origin
-    double pictureScale_ = 1; // s of the picture layout
-    QRectF pictureArea_;
-    QRectF sourcesPanel_;
-    QRectF targetsPanel_;
+    // The scene's texts cut to their boxes, by box and by target, and the placeholder's
+    // height; measured once per layout.
+    std::vector<QString> boxTexts_;
+    std::vector<QString> targetTitles_;
     double placeholderHeight_ = 0;
-    std::vector<Target> targets_;
-    std::vector<Box> boxes_; // in painting order
-
-    Drag drag_;
 };
 
 } // namespace orvanta

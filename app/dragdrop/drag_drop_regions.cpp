@@ -1,13 +1,11 @@
 #include "app/dragdrop/drag_drop_regions.h"
 
-#include "app/model/question.h"
 #include "app/text/json_value.h"
 #include "app/text/text_util.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace orvanta::dragdrop {
 namespace {
@@ -190,63 +188,6 @@ std::optional<IntRect> acceptDrawnRect(const Rect& screen, double e, double pict
         return std::nullopt;
     }
     return stored;
-}
-
-PictureCandidates wholePictureCandidates(const Question& question) {
-    PictureCandidates result;
-    if (!text::trimView(question.imagePath).empty()) {
-        result.filePath = question.imagePath;
-    }
-    // Every region item usually carries the same picture: it is tried once.
-    std::unordered_set<std::string_view> seen;
-    std::vector<std::string_view> texts;
-    const auto add = [&](std::string_view t) {
-        if (!text::trimView(t).empty() && seen.insert(t).second) {
-            texts.push_back(t);
-        }
-    };
-    add(question.imageData);
-    std::vector<std::string> converted; // text forms of values that are not texts
-    converted.reserve(question.sources.size() + question.targets.size());
-    for (const auto* list : {&question.sources, &question.targets}) {
-        for (const Json& item : *list) {
-            // The first present key decides, also when its value is empty.
-            const Json* value = nullptr;
-            if (item.is_object()) {
-                for (const std::string_view key : kWholePictureKeys) {
-                    const auto it = item.find(key);
-                    if (it != item.end() && !it->is_null()) {
-                        value = &*it;
-                        break;
-                    }
-                }
-            }
-            if (value == nullptr) {
-                continue;
-            }
-            if (value->is_string()) {
-                add(value->get_ref<const std::string&>());
-            } else {
-                converted.push_back(json::textOf(value));
-                add(converted.back());
-            }
-        }
-    }
-    result.base64Texts.assign(texts.begin(), texts.end());
-    return result;
-}
-
-std::optional<std::string> regionPictureText(const Json& item) {
-    if (!item.is_object()) {
-        return std::nullopt;
-    }
-    for (const std::string_view key : kRegionPictureKeys) {
-        const auto it = item.find(key);
-        if (it != item.end() && !it->is_null()) {
-            return json::textOf(&*it);
-        }
-    }
-    return std::nullopt;
 }
 
 void placeSource(LabelMap& mapping, std::string_view source, std::string_view target) {

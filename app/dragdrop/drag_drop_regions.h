@@ -10,14 +10,15 @@
 #include <string_view>
 #include <vector>
 
-namespace orvanta {
-struct Question;
-} // namespace orvanta
-
-// Drag-and-drop region data in one place: items, labels, rectangles, pictures and
-// mappings, shared by the answer canvas and the region and mapping editors. Pure
-// functions; no Qt.
+// Drag-and-drop region data in one place: items, labels, rectangles and mappings, shared by the
+// answer canvas and the region and mapping editors. Pure functions; no Qt.
 namespace orvanta::dragdrop {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    bool operator==(const Point&) const = default;
+};
 
 // A rectangle by its edges, in screen (logical) pixels or picture pixels.
 struct Rect {
@@ -28,8 +29,24 @@ struct Rect {
 
     double width() const { return right - left; }
     double height() const { return bottom - top; }
+    // No area: width or height zero or below.
+    bool isEmpty() const { return !(width() > 0) || !(height() > 0); }
+    bool isNull() const { return width() == 0 && height() == 0; }
+    // Edges included; a rectangle without width or height contains nothing.
+    bool contains(Point p) const {
+        return left < right && top < bottom && p.x >= left && p.x <= right && p.y >= top &&
+               p.y <= bottom;
+    }
+    Rect translated(double dx, double dy) const {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
     bool operator==(const Rect&) const = default;
 };
+
+// The rectangle of `width` × `height` whose top-left corner is (x, y).
+inline Rect rectAt(double x, double y, double width, double height) {
+    return {x, y, x + width, y + height};
+}
 
 // A rectangle in whole picture pixels, as "coords" are read and written.
 struct IntRect {
@@ -44,18 +61,6 @@ struct IntRect {
     bool hasArea() const { return left < right && top < bottom; }
     bool operator==(const IntRect&) const = default;
 };
-
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-
-// The keys that name a picture of the whole question, in order of preference.
-inline constexpr std::string_view kWholePictureKeys[] = {"parent_image_data", "question_image_data",
-                                                         "image_base64"};
-// The keys that name a picture of the region alone, in order of preference.
-inline constexpr std::string_view kRegionPictureKeys[] = {"crop_image_data", "block_image_data",
-                                                          "source_image_data", "target_image_data"};
 
 // ---- Items ------------------------------------------------------------------------
 
@@ -137,23 +142,6 @@ IntRect toOriginalCoords(const Rect& screen, double editorScale, double pictureW
 // picture pixels; gives the coords to store, or none (dropped without a message).
 std::optional<IntRect> acceptDrawnRect(const Rect& screen, double editorScale, double pictureWidth,
                                        double pictureHeight);
-
-// ---- Pictures ---------------------------------------------------------------------
-
-// Where the question picture comes from. When `filePath` is set and a file exists there,
-// its bytes alone decide (no other candidate is tried); otherwise the Base64 texts are
-// tried in order and the first that decodes to a picture wins.
-struct PictureCandidates {
-    std::optional<std::string> filePath;
-    std::vector<std::string> base64Texts;
-};
-// imageData; then per source item, then per target item (all of them, in order) the text
-// of its first present whole-picture key, or the empty text. A text that equals an
-// earlier one is left out (it would fail again), so does an empty one.
-PictureCandidates wholePictureCandidates(const Question& question);
-// The text under the item's first present region-picture key, or none. The caller
-// decodes it; fewer than one byte (or no picture) means no region picture.
-std::optional<std::string> regionPictureText(const Json& item);
 
 // ---- Mappings ---------------------------------------------------------------------
 

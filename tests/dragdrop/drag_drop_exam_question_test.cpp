@@ -1,6 +1,7 @@
 #include "app/dragdrop/drag_drop_exam_question.h"
 #include "app/model/question.h"
 #include "app/text/base64.h"
+#include "tests/dragdrop/canvas_questions.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/themed_test.h"
 
@@ -21,9 +22,9 @@
 namespace orvanta {
 namespace {
 
-std::string pngBytes(int width, int height) {
+std::string solidPng(int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
+    image.fill(colour);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -31,38 +32,22 @@ std::string pngBytes(int width, int height) {
     return data.toStdString();
 }
 
+std::string pngBytes(int width, int height) {
+    return solidPng(width, height, QColor(40, 120, 200));
+}
+
 // A picture made in memory, as an .exam file carries it.
 std::string pngBase64(int width, int height) {
     return base64Encode(pngBytes(width, height));
 }
 
-Json region(const std::string& label, std::vector<double> coords = {},
-            const std::string& text = {}) {
-    Json item = Json::object();
-    item["label"] = label;
-    if (!coords.empty()) {
-        item["coords"] = coords;
-    }
-    if (!text.empty()) {
-        item["text"] = text;
-    }
-    return item;
-}
+using test_support::panelQuestion;
+using test_support::region;
 
-// Three sources and two targets without picture: the panel layout.
-Question panelQuestion() {
-    Question q("dragdrop", "Match the organs");
-    q.sources = {region("S1", {}, "Heart"), region("S2", {}, "Lung"), region("S3", {}, "Liver")};
-    q.targets = {region("T1", {}, "Chest"), region("T2", {}, "Abdomen")};
-    return q;
-}
-
-// The worked example: an 800 × 600 picture, one source, two targets.
+// The worked example with its 800 × 600 picture embedded.
 Question pictureQuestion() {
-    Question q("dragdrop", "Place the label");
+    Question q = test_support::regionsOn800x600();
     q.imageData = pngBase64(800, 600);
-    q.sources = {region("S1", {40, 60, 200, 120}), region("S2", {40, 200, 200, 260})};
-    q.targets = {region("T1", {420, 300, 600, 380}), region("T2", {420, 100, 600, 180})};
     return q;
 }
 
@@ -114,42 +99,6 @@ TEST_F(DragDropExamQuestionTest, NoUsableSourceOrTargetShowsThePlaceholder) {
     EXPECT_FALSE(make(panelQuestion(), {900, 600}).showsPlaceholder());
 }
 
-TEST_F(DragDropExamQuestionTest, PanelSizesOfTheWorkedExamples) {
-    const Question q = panelQuestion();
-    struct Case {
-        QSize size;
-        bool compact;
-        double sources, targets, targetsHeight;
-        bool sideBySide;
-        double gap;
-    };
-    for (const Case& c : {Case{{900, 600}, true, 387, 491, 576, true, 10},
-                          Case{{1200, 700}, false, 456, 710, 676, true, 18},
-                          Case{{700, 500}, true, 688, 688, 270, false, 10}}) {
-        SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
-        auto& w = make(q, c.size);
-        EXPECT_FALSE(w.usesPictureLayout());
-        EXPECT_EQ(w.isCompact(), c.compact);
-        const QRectF sources = w.sourcesPanelRect();
-        const QRectF targets = w.targetsPanelRect();
-        EXPECT_NEAR(sources.width(), c.sources, 1e-6);
-        EXPECT_NEAR(targets.width(), c.targets, 1e-6);
-        EXPECT_NEAR(targets.height(), c.targetsHeight, 1e-6);
-        if (c.sideBySide) {
-            EXPECT_NEAR(targets.left() - sources.right(), c.gap, 1e-6);
-            EXPECT_NEAR(sources.top(), targets.top(), 1e-6);
-            // The flow is centred.
-            EXPECT_NEAR(sources.left(), c.size.width() - targets.right(), 1e-6);
-        } else {
-            EXPECT_NEAR(targets.top() - sources.bottom(), 10, 1e-6);
-            EXPECT_NEAR(sources.left(), 6, 1e-6);
-        }
-        // Text boxes: 300 × 44, or 210 × 36 when compact.
-        EXPECT_NEAR(w.sourceRect("S1").width(), c.compact ? 210 : 300, 1e-6);
-        EXPECT_NEAR(w.sourceRect("S1").height(), c.compact ? 36 : 44, 1e-6);
-    }
-}
-
 TEST_F(DragDropExamQuestionTest, TheDesignScaleScalesEverySizeAndThePointer) {
     const Question q = panelQuestion();
     auto& w = make(q, {1800, 1200});
@@ -159,25 +108,6 @@ TEST_F(DragDropExamQuestionTest, TheDesignScaleScalesEverySizeAndThePointer) {
     EXPECT_NEAR(w.sourceRect("S1").width(), 2 * 210, 1e-6);
     drag(centre(w.sourceRect("S2")), centre(w.targetRect("T2")));
     EXPECT_EQ(w.workingMapping(), (LabelMap{{"S2", "T2"}}));
-}
-
-TEST_F(DragDropExamQuestionTest, APictureOfTheWorkedExampleSizeFillsTheHeight) {
-    Question q;
-    q.qtype = "dragdrop";
-    q.imageData = pngBase64(1600, 1200);
-    q.sources = {region("S1", {100, 100, 400, 300})};
-    q.targets = {region("T1", {800, 600, 1200, 900})};
-    auto& w = make(q, {1200, 700});
-    waitForPicture();
-    ASSERT_TRUE(w.usesPictureLayout());
-    EXPECT_FALSE(w.isCompact());
-    const QRectF area = w.pictureAreaRect();
-    EXPECT_NEAR(area.width(), 933.33, 0.01);
-    EXPECT_NEAR(area.height(), 700, 1e-6);
-    EXPECT_NEAR(area.left(), 133.33, 0.01);
-    const double s = 700.0 / 1200;
-    EXPECT_NEAR(w.targetRect("T1").left(), area.left() + 800 * s, 1e-6);
-    EXPECT_NEAR(w.sourceRect("S1").width(), 300 * s, 1e-6);
 }
 
 TEST_F(DragDropExamQuestionTest, ThePictureArrivingSwitchesToThePictureLayout) {
@@ -205,7 +135,9 @@ TEST_F(DragDropExamQuestionTest, ThePictureArrivingSwitchesToThePictureLayout) {
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(DragDropExamQuestionTest, TheQuestionPictureComesFromTheFirstSourceThatHasOne) {
+// Which bytes make the picture is decided in the core (question_picture_test); the canvas
+// shows what it decides, wherever the bytes come from.
+TEST_F(DragDropExamQuestionTest, TheQuestionPictureIsTheOneTheExamPageShows) {
     const test_support::TempFolder folder;
     const std::string file = folder.write("diagram.png", pngBytes(640, 480));
     const std::string notAPicture = folder.write("notes.png", "plain text, no picture");
@@ -217,23 +149,9 @@ TEST_F(DragDropExamQuestionTest, TheQuestionPictureComesFromTheFirstSourceThatHa
         QSizeF shown; // empty: no picture
     };
     for (const Case& c : {
-             Case{"file first", file, pngBase64(800, 600), "", {640, 480}},
-             Case{"a file that is no picture ends the search",
-                  notAPicture,
-                  pngBase64(800, 600),
-                  pngBase64(300, 200),
-                  {}},
-             Case{"missing file",
-                  folder.path().string() + "/gone.png",
-                  pngBase64(800, 600),
-                  "",
-                  {800, 600}},
-             Case{"then the question's data",
-                  "  ",
-                  pngBase64(800, 600),
-                  pngBase64(300, 200),
-                  {800, 600}},
-             Case{"then the items", "", "bm90IGEgcGljdHVyZQ==", pngBase64(300, 200), {300, 200}},
+             Case{"the embedded data first", file, pngBase64(800, 600), "", {800, 600}},
+             Case{"then the file", file, "bm90IGEgcGljdHVyZQ==", "", {640, 480}},
+             Case{"then the regions", notAPicture, "", pngBase64(300, 200), {300, 200}},
              Case{"nothing", "", "", "%%%", {}},
          }) {
         SCOPED_TRACE(c.name);
@@ -325,6 +243,7 @@ TEST_F(DragDropExamQuestionTest, OnThePictureADroppedSourceSitsCentredOnItsTarge
     drag(centre(w.sourceRect("S1")), centre(t1));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], (LabelMap{{"S1", "T1"}}));
+    EXPECT_NE(&reports[0], &w.workingMapping()); // a copy, not the working one
     EXPECT_EQ(w.sourceRect("S1").center(), t1.center());
     EXPECT_EQ(w.sourceRect("S1").size(), QSizeF(160, 60));
 
@@ -334,46 +253,6 @@ TEST_F(DragDropExamQuestionTest, OnThePictureADroppedSourceSitsCentredOnItsTarge
     drag(centre(w.sourceRect("S1")), {5, 5});
     EXPECT_EQ(w.workingMapping(), (LabelMap{{"S1", "T2"}}));
     EXPECT_EQ(reports.size(), 2u);
-}
-
-TEST_F(DragDropExamQuestionTest, TwoSourcesDroppedOnOneTargetBothStay) {
-    const Question q = panelQuestion();
-    auto& w = make(q, {900, 600});
-    drag(centre(w.sourceRect("S1")), centre(w.targetRect("T1")));
-    drag(centre(w.sourceRect("S2")), centre(w.targetRect("T1")));
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0], (LabelMap{{"S1", "T1"}}));
-    EXPECT_EQ(reports[1], (LabelMap{{"S1", "T1"}, {"S2", "T1"}}));
-    // Side by side inside the target.
-    const QRectF first = w.placedRect("T1", "S1");
-    const QRectF second = w.placedRect("T1", "S2");
-    EXPECT_TRUE(w.targetRect("T1").contains(first));
-    EXPECT_TRUE(w.targetRect("T1").contains(second));
-    EXPECT_NEAR(second.left() - first.right(), 4, 1e-6);
-    EXPECT_EQ(first.top(), second.top());
-    EXPECT_EQ(w.noteOf("S1"), QStringLiteral("→ T1"));
-    EXPECT_EQ(w.noteOf("S3"), QString());
-    // The reported map is a copy, not the working one.
-    EXPECT_NE(&reports[1], &w.workingMapping());
-    // A third does not fit beside them: a new row.
-    drag(centre(w.sourceRect("S3")), centre(w.targetRect("T1")));
-    ASSERT_EQ(reports.size(), 3u);
-    const QRectF third = w.placedRect("T1", "S3");
-    EXPECT_EQ(third.left(), first.left());
-    EXPECT_NEAR(third.top() - first.bottom(), 4, 1e-6);
-    EXPECT_EQ(w.noteOf("S3"), QStringLiteral("→ T1"));
-}
-
-TEST_F(DragDropExamQuestionTest, DroppingAPlacedSourceOnAnotherTargetMovesIt) {
-    const Question q = panelQuestion();
-    auto& w = make(q, {900, 600});
-    drag(centre(w.sourceRect("S1")), centre(w.targetRect("T1")));
-    drag(centre(w.sourceRect("S1")), centre(w.targetRect("T2")));
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[1], (LabelMap{{"S1", "T2"}}));
-    EXPECT_TRUE(w.placedRect("T1", "S1").isEmpty());
-    EXPECT_FALSE(w.placedRect("T2", "S1").isEmpty());
-    EXPECT_EQ(w.noteOf("S1"), QStringLiteral("→ T2"));
 }
 
 TEST_F(DragDropExamQuestionTest, TheCloseControlRemovesThePlacementAndReportsIt) {
@@ -432,43 +311,25 @@ TEST_F(DragDropExamQuestionTest, TheHostsMappingReplacesTheWorkingCopyOnlyWhenIt
     EXPECT_EQ(reports.size(), 1u);
 }
 
-TEST_F(DragDropExamQuestionTest, WithThePictureAnItemWithoutCoordsKeepsThePanelsButCrops) {
+TEST_F(DragDropExamQuestionTest, InThePanelsABoxShowsItsCropOrItsOwnPictureOrItsText) {
     Question q = pictureQuestion();
-    q.sources.push_back(region("S3"));                     // no rectangle
-    q.sources.push_back(region("S4", {10, 10, 10, 50}));   // zero width: no crop
-    q.sources.push_back(region("S5", {200, 120, 40, 60})); // reversed: normalised
+    q.sources.push_back(region("S3", {}, "Spleen")); // no rectangle: the panels
+    Json own = region("S4");
+    own["block_image_data"] = "data:image/png;base64," + base64Encode(solidPng(60, 20, Qt::red));
+    q.sources.push_back(own);
     auto& w = make(q, {1200, 700});
     waitForPicture();
-    EXPECT_FALSE(w.usesPictureLayout());
+    ASSERT_FALSE(w.usesPictureLayout());
     EXPECT_EQ(w.sourceRect("S1").size(), QSizeF(160, 60));
-    EXPECT_EQ(w.sourceRect("S4").size(), QSizeF(300, 44));
-    EXPECT_EQ(w.sourceRect("S5").size(), QSizeF(160, 60));
-    EXPECT_FALSE(w.grab().isNull());
-}
-
-TEST_F(DragDropExamQuestionTest, AReversedRectangleIsPlacedAsItsNormalisedOne) {
-    Question q = pictureQuestion();
-    q.sources[0]["coords"] = {200, 120, 40, 60};
-    auto& w = make(q, {1200, 700});
-    waitForPicture();
-    ASSERT_TRUE(w.usesPictureLayout());
-    EXPECT_EQ(w.sourceRect("S1"), QRectF(240, 110, 160, 60));
-}
-
-TEST_F(DragDropExamQuestionTest, MappingEntriesNamingMissingLabels) {
-    const Question q = panelQuestion();
-    auto& w = make(q, {900, 600}, LabelMap{{"S1", "T9"}, {"X7", "T1"}, {"s2 ", "T2"}});
-    // A missing target: the note shows, no target holds it.
-    EXPECT_EQ(w.noteOf("S1"), QStringLiteral("→ T9"));
-    // A missing source: a box with its label inside the target, removable, not draggable.
-    EXPECT_FALSE(w.placedRect("T1", "X7").isEmpty());
-    EXPECT_FALSE(w.placedRect("T2", "s2 ").isEmpty());
-    EXPECT_EQ(w.noteOf("S2"), QString());
-    drag(centre(w.placedRect("T1", "X7")) - QPoint(30, 0), centre(w.targetRect("T2")));
-    EXPECT_TRUE(reports.empty());
-    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, centre(w.closeRect("T1", "X7")));
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], (LabelMap{{"S1", "T9"}, {"s2 ", "T2"}}));
+    EXPECT_EQ(w.sourceRect("S3").size(), QSizeF(300, 44));
+    const auto colourAt = [&](const std::string& label) {
+        QCoreApplication::processEvents();
+        return QColor(w.grab().toImage().pixel(centre(w.sourceRect(label))));
+    };
+    EXPECT_EQ(colourAt("S1"), QColor(40, 120, 200)); // cut from the question picture
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colourAt("S4") == QColor(Qt::red); }, 10000));
+    EXPECT_NE(colourAt("S3"), QColor(40, 120, 200));
+    EXPECT_NE(colourAt("S3"), QColor(Qt::red));
 }
 
 TEST_F(DragDropExamQuestionTest, BadInputNeverCrashes) {

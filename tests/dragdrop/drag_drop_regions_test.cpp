@@ -1,5 +1,4 @@
 #include "app/dragdrop/drag_drop_regions.h"
-#include "app/model/question.h"
 
 #include <gtest/gtest.h>
 
@@ -182,33 +181,6 @@ TEST(DragDropRegions, DrawnRectanglesNeedTenScreenAndFivePicturePixels) {
             << c.screen.left << "," << c.screen.top << "," << c.screen.right << ","
             << c.screen.bottom << " at " << c.scale;
     }
-}
-
-TEST(DragDropRegions, WholePictureCandidatesFollowThePrecedence) {
-    Question q("dragdrop", "Match");
-    q.imagePath = "  ";
-    q.imageData = "AAAA";
-    q.sources = {item(R"({"label":"S1","question_image_data":"BBBB","parent_image_data":"CCCC"})"),
-                 item(R"({"label":"","image_base64":"DDDD"})"),
-                 item(R"({"label":"S3","parent_image_data":"","image_base64":"EEEE"})"),
-                 item(R"({"label":"S4","parent_image_data":null,"image_base64":"FFFF"})")};
-    q.targets = {item(R"({"label":"T1","parent_image_data":"CCCC"})"),
-                 item(R"({"label":"T2","question_image_data":"GGGG"})")};
-    const PictureCandidates c = wholePictureCandidates(q);
-    EXPECT_FALSE(c.filePath.has_value());
-    // S1's first present key wins; S3's empty value ends its choice; a null is absent; the
-    // repeated CCCC is tried once.
-    EXPECT_EQ(c.base64Texts, (std::vector<std::string>{"AAAA", "CCCC", "DDDD", "FFFF", "GGGG"}));
-
-    q.imagePath = "/pictures/heart.png ";
-    EXPECT_EQ(wholePictureCandidates(q).filePath, "/pictures/heart.png ");
-}
-
-TEST(DragDropRegions, RegionPictureTakesTheFirstPresentKey) {
-    EXPECT_EQ(regionPictureText(item(R"({"target_image_data":"T","block_image_data":"B"})")), "B");
-    EXPECT_EQ(regionPictureText(item(R"({"crop_image_data":"","source_image_data":"S"})")), "");
-    EXPECT_EQ(regionPictureText(item(R"({"crop_image_data":null,"source_image_data":"S"})")), "S");
-    EXPECT_EQ(regionPictureText(item(R"({"parent_image_data":"P"})")), std::nullopt);
 }
 
 TEST(DragDropRegions, PlacingMovesTheEntryToTheEndAndKeepsOthers) {
