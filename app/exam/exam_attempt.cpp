@@ -157,22 +157,96 @@ std::string localTimestamp(TimePoint time) {
     return buffer;
 }
 
-ExamAttempt::ExamAttempt(const Exam& exam, std::string username, const Clock& clock,
+namespace {
+
+// Both maps are sorted by position: one walk counts the positions in either.
+std::size_t countAnswered(const std::map<std::size_t, std::set<std::string>>& answers,
+                          const std::map<std::size_t, LabelMap>& dragAnswers) {
+    std::size_t count = 0;
+    auto a = answers.begin();
+    auto d = dragAnswers.begin();
+    while (a != answers.end() || d != dragAnswers.end()) {
+        if (d == dragAnswers.end() || (a != answers.end() && a->first < d->first)) {
+            ++a;
+        } else if (a == answers.end() || d->first < a->first) {
+            ++d;
+        } else {
+            ++a;
+            ++d;
+        }
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+std::size_t AttemptState::answeredCount() const {
+    return countAnswered(answers, dragAnswers);
+}
+
+bool attemptStateFits(const AttemptState& state, std::size_t questionCount) {
+    const std::size_t positions = state.order.size();
+    if (positions == 0 || state.current >= positions || state.timeLimitMinutes < 0) {
+        return false;
+    }
+    std::vector<bool> taken(questionCount, false);
+    for (const std::size_t index : state.order) {
+        if (index >= questionCount || taken[index]) {
+            return false;
+        }
+        taken[index] = true;
+    }
+    const auto inside = [positions](const auto& byPosition) {
+        return byPosition.empty() || byPosition.rbegin()->first < positions;
+    };
+    if (!inside(state.answers) || !inside(state.dragAnswers) ||
+        (!state.flagged.empty() && *state.flagged.rbegin() >= positions)) {
+        return false;
+    }
+    // The page never keeps an empty choice: it would count as answered.
+    for (const auto& [position, labels] : state.answers) {
+        if (labels.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+std::chrono::microseconds remainingOf(std::int64_t limitMinutes, TimePoint startedAt,
+                                      TimePoint now) {
+    return std::chrono::minutes(std::min(limitMinutes, ExamAttempt::kLongestTimeLimitMinutes)) -
+           std::chrono::duration_cast<std::chrono::microseconds>(now - startedAt);
+}
+
+} // namespace
+
+std::optional<std::chrono::microseconds> timeLeft(const AttemptState& state, TimePoint now) {
+    if (state.timeLimitMinutes <= 0) {
+        return std::nullopt;
+    }
+    return remainingOf(state.timeLimitMinutes, state.startedAt, now);
+}
+
+ExamAttempt::ExamAttempt(ExamSnapshot exam, std::string username, const Clock& clock,
                          RandomFactory random)
-    : exam_(exam), username_(std::move(username)), clock_(clock), random_(std::move(random)) {}
+    : exam_(exam ? std::move(exam) : std::make_shared<const Exam>()),
+      username_(std::move(username)), clock_(clock), random_(std::move(random)) {}
 
 ExamAttempt::StartResult ExamAttempt::start(std::string_view candidateName) {
-    if (exam_.questions.empty()) {
+    if (exam_->questions.empty()) {
         return StartResult::NoQuestions;
     }
     if (text::trimView(candidateName).empty()) {
         return StartResult::NoCandidateName;
     }
-    auto order = parseQuestionRange(exam_.questionRange, exam_.questions.size());
+    auto order = parseQuestionRange(exam_->questionRange, exam_->questions.size());
     if (!order) {
         return StartResult::UnreadableRange;
     }
-    if (exam_.shuffleQuestions || exam_.randomQuestions) {
+    if (exam_->shuffleQuestions || exam_->randomQuestions) {
         RandomBits bits = random_();
         std::shuffle(order->begin(), order->end(), BitsGenerator{&bits});
     }
@@ -184,28 +258,64 @@ ExamAttempt::StartResult ExamAttempt::start(std::string_view candidateName) {
     showAnswer_ = false;
     imageExpanded_ = false;
     startedAt_ = clock_.now();
-    tick();
+    candidate_ = text::trim(candidateName);
+    timeLimitMinutes_ = exam_->timeLimitMinutes;
+    changed();
+    showTime();
     return StartResult::Started;
+}
+
+bool ExamAttempt::resume(const AttemptState& state) {
+    if (!attemptStateFits(state, exam_->questions.size())) {
+        return false;
+    }
+    candidate_ = state.candidate;
+    startedAt_ = state.startedAt;
+    timeLimitMinutes_ = state.timeLimitMinutes;
+    order_ = state.order;
+    current_ = state.current;
+    answers_ = state.answers;
+    dragAnswers_ = state.dragAnswers;
+    flagged_ = state.flagged;
+    showAnswer_ = false;
+    imageExpanded_ = false;
+    changed();
+    showTime();
+    return true;
+}
+
+AttemptState ExamAttempt::state() const {
+    return AttemptState{candidate_,        startedAt_.value_or(TimePoint{}),
+                        timeLimitMinutes_, order_,
+                        current_,          answers_,
+                        dragAnswers_,      flagged_};
 }
 
 std::optional<ResultRecord> ExamAttempt::tick() {
     if (!startedAt_) {
         return std::nullopt;
     }
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::microseconds>(clock_.now() - *startedAt_);
-    std::chrono::microseconds shown = elapsed;
-    if (exam_.timeLimitMinutes > 0) {
+    if (!showTime()) {
+        return submit();
+    }
+    return std::nullopt;
+}
+
+bool ExamAttempt::showTime() {
+    const TimePoint now = clock_.now();
+    std::chrono::microseconds shown =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - *startedAt_);
+    if (timeLimitMinutes_ > 0) {
         const std::chrono::microseconds remaining =
-            std::chrono::minutes(std::min(exam_.timeLimitMinutes, kLongestTimeLimitMinutes)) -
-            elapsed;
+            remainingOf(timeLimitMinutes_, *startedAt_, now);
         if (std::chrono::duration_cast<std::chrono::seconds>(remaining).count() <= 0) {
-            return submit();
+            timeText_ = "0:00";
+            return false;
         }
         shown = remaining;
     }
     timeText_ = human(shown);
-    return std::nullopt;
+    return true;
 }
 
 std::optional<ResultRecord> ExamAttempt::submit() {
@@ -216,7 +326,7 @@ std::optional<ResultRecord> ExamAttempt::submit() {
     lines.reserve(order_.size());
     std::int64_t score = 0;
     for (std::size_t i = 0; i < order_.size(); ++i) {
-        const Question& q = exam_.questions[order_[i]];
+        const Question& q = exam_->questions[order_[i]];
         DetailEntry entry;
         entry.number = static_cast<int>(i + 1);
         entry.type = q.qtype;
@@ -249,12 +359,12 @@ std::optional<ResultRecord> ExamAttempt::submit() {
     }
     ResultRecord record;
     record.username = username_;
-    record.examTitle = exam_.title;
+    record.examTitle = exam_->title;
     record.score = score;
     record.total = static_cast<std::int64_t>(order_.size());
     record.percent = static_cast<std::int64_t>(
         std::round(static_cast<double>(score) / static_cast<double>(record.total) * 100.0));
-    record.passed = record.percent >= exam_.passingScorePercent;
+    record.passed = record.percent >= exam_->passingScorePercent;
     record.timestamp = localTimestamp(clock_.now());
     record.details = joinDetailLines(lines);
 
@@ -262,6 +372,7 @@ std::optional<ResultRecord> ExamAttempt::submit() {
     current_ = 0;
     timeText_ = "0:00";
     startedAt_.reset();
+    changed();
     return record;
 }
 
@@ -276,6 +387,7 @@ std::optional<ResultRecord> ExamAttempt::nextQuestionOrSubmit() {
     }
     if (current_ + 1 < order_.size()) {
         ++current_;
+        changed();
         leaveQuestion();
         return std::nullopt;
     }
@@ -285,6 +397,7 @@ std::optional<ResultRecord> ExamAttempt::nextQuestionOrSubmit() {
 void ExamAttempt::previousQuestion() {
     if (current_ > 0) {
         --current_;
+        changed();
         leaveQuestion();
     }
 }
@@ -294,10 +407,11 @@ void ExamAttempt::toggleAnswer() {
 }
 
 const Question* ExamAttempt::currentQuestion() const {
-    if (order_.empty() || current_ >= order_.size() || order_[current_] >= exam_.questions.size()) {
+    if (order_.empty() || current_ >= order_.size() ||
+        order_[current_] >= exam_->questions.size()) {
         return nullptr;
     }
-    return &exam_.questions[order_[current_]];
+    return &exam_->questions[order_[current_]];
 }
 
 void ExamAttempt::chooseChoice(std::string_view rawLabel) {
@@ -319,6 +433,7 @@ void ExamAttempt::chooseChoice(std::string_view rawLabel) {
     if (chosen.empty()) {
         answers_.erase(current_);
     }
+    changed();
 }
 
 bool ExamAttempt::isChosen(std::string_view label) const {
@@ -331,6 +446,7 @@ void ExamAttempt::recordDragAnswer(LabelMap mapping) {
         return;
     }
     dragAnswers_[current_] = std::move(mapping);
+    changed();
 }
 
 LabelMap ExamAttempt::currentDragAnswer() const {
@@ -339,10 +455,9 @@ LabelMap ExamAttempt::currentDragAnswer() const {
 }
 
 void ExamAttempt::setFlagged(bool flagged) {
-    if (flagged) {
-        flagged_.insert(current_);
-    } else {
-        flagged_.erase(current_);
+    const bool moved = flagged ? flagged_.insert(current_).second : flagged_.erase(current_) != 0;
+    if (moved) {
+        changed();
     }
 }
 
@@ -351,14 +466,7 @@ void ExamAttempt::toggleImageExpanded() {
 }
 
 std::size_t ExamAttempt::answeredCount() const {
-    std::set<std::size_t> positions;
-    for (const auto& entry : answers_) {
-        positions.insert(entry.first);
-    }
-    for (const auto& entry : dragAnswers_) {
-        positions.insert(entry.first);
-    }
-    return positions.size();
+    return countAnswered(answers_, dragAnswers_);
 }
 
 void ExamAttempt::resetExam() {
@@ -369,6 +477,7 @@ void ExamAttempt::resetExam() {
     leaveQuestion();
     startedAt_ = clock_.now();
     timeText_ = "0:00";
+    changed();
 }
 
 void ExamAttempt::exitExam() {
@@ -377,6 +486,7 @@ void ExamAttempt::exitExam() {
     timeText_ = "0:00";
     startedAt_.reset();
     leaveQuestion();
+    changed();
 }
 
 } // namespace orvanta

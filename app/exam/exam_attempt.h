@@ -47,6 +47,32 @@ LabelMap normalisedMapping(const LabelMap& map);
 // "yyyy-MM-dd HH:mm:ss" in local time.
 std::string localTimestamp(TimePoint time);
 
+// What a running attempt has done so far: everything needed to carry it on
+// exactly where it was, and nothing the exam itself holds. Positions are places
+// in `order`; `order` holds indexes into the exam's questions.
+struct AttemptState {
+    std::string candidate;
+    TimePoint startedAt;
+    std::int64_t timeLimitMinutes = 0;
+    std::vector<std::size_t> order;
+    std::size_t current = 0;
+    std::map<std::size_t, std::set<std::string>> answers;
+    std::map<std::size_t, LabelMap> dragAnswers;
+    std::set<std::size_t> flagged;
+
+    // Positions with an answer; an empty drag-and-drop mapping counts.
+    std::size_t answeredCount() const;
+    bool operator==(const AttemptState&) const = default;
+};
+
+// True when the state can run on an exam of `questionCount` questions: a
+// non-empty order of distinct questions, and every position inside it.
+bool attemptStateFits(const AttemptState& state, std::size_t questionCount);
+
+// The time left of a limited attempt at `now`, counted from its start on the
+// wall clock (time the program was closed counts); nothing without a limit.
+std::optional<std::chrono::microseconds> timeLeft(const AttemptState& state, TimePoint now);
+
 // The logic of one exam page: which questions an attempt uses, the answers, the
 // clock and the scoring. It reads the exam, never changes it, and owns no timer:
 // the page runs a one-second timer while isRunning() and calls tick().
@@ -65,10 +91,16 @@ public:
         UnreadableRange, // nothing happens, no notice
     };
 
-    ExamAttempt(const Exam& exam, std::string username, const Clock& clock,
+    // The attempt keeps this version of the exam for as long as it lives, so it
+    // always scores the questions it showed, whatever the exam becomes meanwhile.
+    ExamAttempt(ExamSnapshot exam, std::string username, const Clock& clock,
                 RandomFactory random = freshlySeededRandom());
 
     StartResult start(std::string_view candidateName);
+    // Carries on an interrupted attempt from its state; false, and nothing
+    // changes, when the state does not fit the exam. The clock is not checked
+    // here: a tick() right after ends an attempt whose time ran out meanwhile.
+    bool resume(const AttemptState& state);
     // One clock step; gives the record when the time limit ended the attempt.
     std::optional<ResultRecord> tick();
     // Scores the running attempt; nothing when no attempt is running.
@@ -84,6 +116,13 @@ public:
     void exitExam();
 
     bool isRunning() const { return !order_.empty(); }
+    const ExamSnapshot& exam() const { return exam_; }
+    // The running attempt's state, for keeping it on disk.
+    AttemptState state() const;
+    // Grows with every change of what state() holds.
+    std::uint64_t revision() const { return revision_; }
+    // The trimmed name the attempt was started with.
+    const std::string& candidate() const { return candidate_; }
     const std::vector<std::size_t>& order() const { return order_; }
     std::size_t current() const { return current_; }
     // The question on screen, or nullptr when no attempt is running.
@@ -103,8 +142,11 @@ public:
 
 private:
     void leaveQuestion();
+    void changed() { ++revision_; }
+    // Brings the clock text up to date; false when the time limit has run out.
+    bool showTime();
 
-    const Exam& exam_;
+    ExamSnapshot exam_;
     std::string username_;
     const Clock& clock_;
     RandomFactory random_;
@@ -115,6 +157,9 @@ private:
     std::map<std::size_t, LabelMap> dragAnswers_;
     std::set<std::size_t> flagged_;
     std::optional<TimePoint> startedAt_;
+    std::string candidate_;
+    std::int64_t timeLimitMinutes_ = 0;
+    std::uint64_t revision_ = 0;
     std::string timeText_ = "0:00";
     bool showAnswer_ = false;
     bool imageExpanded_ = false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -42,6 +43,10 @@ Exam examOf(std::size_t count) {
         exam.questions.push_back(choiceQuestion("single", {"A"}, "Q" + std::to_string(i + 1)));
     }
     return exam;
+}
+
+ExamSnapshot snapshotOf(const Exam& exam) {
+    return std::make_shared<const Exam>(exam);
 }
 
 // The same seed for every attempt: orders repeat, so tests can see them.
@@ -132,21 +137,25 @@ TEST(Normalising, TrimsUpperCasesAndDropsEmpties) {
 
 TEST_F(ExamAttemptTest, StartReportsWhyItDidNotStart) {
     Exam empty;
-    ExamAttempt none(empty, "admin", clock, fixedRandom());
+    ExamAttempt none(snapshotOf(empty), "admin", clock, fixedRandom());
     EXPECT_EQ(none.start("Ann"), ExamAttempt::StartResult::NoQuestions);
 
     Exam exam = examOf(3);
-    ExamAttempt attempt(exam, "admin", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(exam), "admin", clock, fixedRandom());
     EXPECT_EQ(attempt.start("  \t"), ExamAttempt::StartResult::NoCandidateName);
     EXPECT_STREQ(ExamAttempt::kEnterCandidateNameNotice, "Enter candidate name first");
     exam.questionRange = "1,";
-    EXPECT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::UnreadableRange);
-    EXPECT_FALSE(attempt.isRunning());
-    EXPECT_FALSE(attempt.startedAt().has_value());
+    ExamAttempt unreadable(snapshotOf(exam), "admin", clock, fixedRandom());
+    EXPECT_EQ(unreadable.start("Ann"), ExamAttempt::StartResult::UnreadableRange);
+    EXPECT_FALSE(unreadable.isRunning());
+    EXPECT_FALSE(unreadable.startedAt().has_value());
     exam.questionRange = "3,1";
-    EXPECT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
-    EXPECT_THAT(attempt.order(), ElementsAre(2, 0));
-    EXPECT_EQ(attempt.currentQuestion(), &exam.questions[2]);
+    const ExamSnapshot ranged = snapshotOf(exam);
+    ExamAttempt started(ranged, "admin", clock, fixedRandom());
+    EXPECT_EQ(started.start(" Ann "), ExamAttempt::StartResult::Started);
+    EXPECT_THAT(started.order(), ElementsAre(2, 0));
+    EXPECT_EQ(started.currentQuestion(), &ranged->questions[2]);
+    EXPECT_EQ(started.candidate(), "Ann");
 }
 
 TEST_F(ExamAttemptTest, ShufflesWhenEitherSwitchIsOn) {
@@ -162,7 +171,7 @@ TEST_F(ExamAttemptTest, ShufflesWhenEitherSwitchIsOn) {
         exam.shuffleQuestions = c.shuffle;
         exam.randomQuestions = c.random;
         int calls = 0;
-        ExamAttempt attempt(exam, "u", clock, fixedRandom(&calls));
+        ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom(&calls));
         ASSERT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
         EXPECT_EQ(calls, c.shuffled ? 1 : 0);
         std::vector<std::size_t> sorted = attempt.order();
@@ -179,7 +188,7 @@ TEST_F(ExamAttemptTest, ShufflesWhenEitherSwitchIsOn) {
 TEST_F(ExamAttemptTest, FreshRandomGivesDifferentOrders) {
     Exam exam = examOf(30);
     exam.shuffleQuestions = true;
-    ExamAttempt attempt(exam, "u", clock);
+    ExamAttempt attempt(snapshotOf(exam), "u", clock);
     attempt.start("Ann");
     const auto first = attempt.order();
     attempt.exitExam();
@@ -189,7 +198,7 @@ TEST_F(ExamAttemptTest, FreshRandomGivesDifferentOrders) {
 
 TEST_F(ExamAttemptTest, ClockCountsUpWithoutLimit) {
     Exam exam = examOf(2);
-    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
     attempt.start("Ann");
     EXPECT_EQ(attempt.timeText(), "0:00");
     clock.advance(61s + 500ms);
@@ -200,7 +209,7 @@ TEST_F(ExamAttemptTest, ClockCountsUpWithoutLimit) {
 TEST_F(ExamAttemptTest, ClockCountsDownAndSubmitsWhenLessThanASecondRemains) {
     Exam exam = examOf(2);
     exam.timeLimitMinutes = 90;
-    ExamAttempt longAttempt(exam, "u", clock, fixedRandom());
+    ExamAttempt longAttempt(snapshotOf(exam), "u", clock, fixedRandom());
     longAttempt.start("Ann");
     EXPECT_EQ(longAttempt.timeText(), "1:30:00");
     clock.advance(1s);
@@ -211,7 +220,7 @@ TEST_F(ExamAttemptTest, ClockCountsDownAndSubmitsWhenLessThanASecondRemains) {
     EXPECT_EQ(longAttempt.timeText(), "59:59");
 
     exam.timeLimitMinutes = 1;
-    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
     attempt.start("Ann");
     clock.advance(59s);
     EXPECT_FALSE(attempt.tick().has_value()) << "one whole second is still left";
@@ -237,7 +246,7 @@ TEST_F(ExamAttemptTest, LimitsTooLongToEndCountAsTheLongestLimitAndNeverOverflow
         SCOPED_TRACE(limit);
         Exam exam = examOf(2);
         exam.timeLimitMinutes = limit;
-        ExamAttempt attempt(exam, "u", clock, fixedRandom());
+        ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
         ASSERT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
         EXPECT_TRUE(attempt.isRunning());
         EXPECT_EQ(attempt.timeText(), "16666666:40:00");
@@ -269,7 +278,7 @@ TEST_F(ExamAttemptTest, LimitsTooLongToEndCountAsTheLongestLimitAndNeverOverflow
         const Exam exam = Exam::fromJson(
             parseJson(R"({"time_limit_minutes":)" + field +
                       R"(,"questions":[{"text":"Q","choices":[{"label":"A"}],"correct":["A"]}]})"));
-        ExamAttempt attempt(exam, "u", clock, fixedRandom());
+        ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
         ASSERT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
         clock.advance(1s);
         EXPECT_FALSE(attempt.tick().has_value());
@@ -280,7 +289,7 @@ TEST_F(ExamAttemptTest, LimitsTooLongToEndCountAsTheLongestLimitAndNeverOverflow
     // A normal limit still ends the attempt.
     Exam exam = examOf(2);
     exam.timeLimitMinutes = 2;
-    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
     attempt.start("Ann");
     EXPECT_EQ(attempt.timeText(), "2:00");
     clock.advance(119s);
@@ -294,7 +303,7 @@ TEST_F(ExamAttemptTest, SingleChoiceReplacesAndClears) {
     Exam exam;
     exam.questions = {choiceQuestion("single", {"B"}), choiceQuestion("truefalse", {"A"}),
                       choiceQuestion("multiple", {"A", "C"})};
-    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
     attempt.start("Ann");
     attempt.chooseChoice("a");
     attempt.chooseChoice("B");
@@ -332,7 +341,7 @@ TEST_F(ExamAttemptTest, ScoresAllOrNothingAndWritesDetails) {
     exam.questions[3].mapping["s1"] = "T1";
     exam.questions[3].mapping["S2"] = "t2";
 
-    ExamAttempt attempt(exam, "signed-in-user", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(exam), "signed-in-user", clock, fixedRandom());
     attempt.start("Someone Else");
     attempt.chooseChoice("C");
     attempt.chooseChoice("A");
@@ -390,7 +399,7 @@ TEST_F(ExamAttemptTest, DragAndDropNeedsTheExactMapping) {
         Exam exam;
         exam.questions = {Question("dragdrop", "Drag")};
         exam.questions[0].mapping["S1"] = "T1";
-        ExamAttempt attempt(exam, "u", clock, fixedRandom());
+        ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
         attempt.start("Ann");
         LabelMap answer;
         for (const auto& [k, v] : c.answer) {
@@ -402,7 +411,7 @@ TEST_F(ExamAttemptTest, DragAndDropNeedsTheExactMapping) {
     }
     Exam withoutMapping;
     withoutMapping.questions = {Question("dragdrop", "Drag")};
-    ExamAttempt attempt(withoutMapping, "u", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(withoutMapping), "u", clock, fixedRandom());
     attempt.start("Ann");
     EXPECT_EQ(attempt.submit()->score, 0) << "no mapping can never be correct";
 }
@@ -411,7 +420,7 @@ TEST_F(ExamAttemptTest, PercentRoundsHalvesUpAndDecidesThePass) {
     for (const auto& [passMark, passed] : {std::pair{38, true}, std::pair{39, false}}) {
         Exam exam = examOf(8);
         exam.passingScorePercent = passMark;
-        ExamAttempt attempt(exam, "u", clock, fixedRandom());
+        ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
         attempt.start("Ann");
         for (int i = 0; i < 3; ++i) {
             attempt.chooseChoice("A");
@@ -422,7 +431,7 @@ TEST_F(ExamAttemptTest, PercentRoundsHalvesUpAndDecidesThePass) {
         EXPECT_EQ(record->passed, passed);
     }
     Exam exam = examOf(8);
-    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
     attempt.start("Ann");
     attempt.chooseChoice("A");
     EXPECT_EQ(attempt.submit()->percent, 13);
@@ -430,7 +439,7 @@ TEST_F(ExamAttemptTest, PercentRoundsHalvesUpAndDecidesThePass) {
 
 TEST_F(ExamAttemptTest, NavigationResetsTheAnswerAndPictureViews) {
     Exam exam = examOf(3);
-    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
     attempt.start("Ann");
     attempt.previousQuestion();
     EXPECT_EQ(attempt.current(), 0u);
@@ -454,7 +463,7 @@ TEST_F(ExamAttemptTest, ResetKeepsTheOrderAndClearsTheRest) {
     Exam exam = examOf(5);
     exam.shuffleQuestions = true;
     int shuffles = 0;
-    ExamAttempt attempt(exam, "u", clock, fixedRandom(&shuffles));
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom(&shuffles));
     attempt.start("Ann");
     const auto order = attempt.order();
     attempt.chooseChoice("A");
@@ -478,7 +487,7 @@ TEST_F(ExamAttemptTest, ResetKeepsTheOrderAndClearsTheRest) {
 
 TEST_F(ExamAttemptTest, ExitProducesNoRecord) {
     Exam exam = examOf(2);
-    ExamAttempt attempt(exam, "u", clock, fixedRandom());
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
     attempt.start("Ann");
     attempt.chooseChoice("A");
     attempt.exitExam();
@@ -489,6 +498,182 @@ TEST_F(ExamAttemptTest, ExitProducesNoRecord) {
     clock.advance(10s);
     attempt.tick();
     EXPECT_EQ(attempt.timeText(), "0:00") << "the clock stays still once the attempt is gone";
+}
+
+// Every change the journal holds moves the revision, so the page journals it;
+// what only the screen shows does not.
+TEST_F(ExamAttemptTest, RevisionMovesWithEveryChangeOfTheState) {
+    Exam exam = examOf(3);
+    exam.questions[1] = Question("dragdrop", "Drag");
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
+    attempt.start("Ann");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"choose", [&] { attempt.chooseChoice("A"); }, true},
+        {"unchoose", [&] { attempt.chooseChoice("A"); }, true},
+        {"flag", [&] { attempt.setFlagged(true); }, true},
+        {"flag again", [&] { attempt.setFlagged(true); }, false},
+        {"show answer", [&] { attempt.toggleAnswer(); }, false},
+        {"enlarge picture", [&] { attempt.toggleImageExpanded(); }, false},
+        {"tick", [&] { attempt.tick(); }, false},
+        {"next", [&] { attempt.nextQuestionOrSubmit(); }, true},
+        {"drag",
+         [&] {
+             attempt.recordDragAnswer(LabelMap{{"S1", "T1"}});
+         },
+         true},
+        {"previous", [&] { attempt.previousQuestion(); }, true},
+        {"previous at the first", [&] { attempt.previousQuestion(); }, false},
+        {"reset", [&] { attempt.resetExam(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const AttemptState before = attempt.state();
+        const std::uint64_t revision = attempt.revision();
+        step.act();
+        EXPECT_EQ(attempt.revision() != revision, step.moves);
+        if (!step.moves) {
+            EXPECT_EQ(attempt.state(), before);
+        }
+    }
+}
+
+TEST_F(ExamAttemptTest, ResumeCarriesOnExactlyWhereTheStateWas) {
+    Exam exam = examOf(4);
+    exam.questions[3] = Question("dragdrop", "Drag");
+    exam.questions[3].mapping["S1"] = "T1";
+    exam.shuffleQuestions = true;
+    exam.timeLimitMinutes = 30;
+    const ExamSnapshot snapshot = snapshotOf(exam);
+    ExamAttempt first(snapshot, "u", clock, fixedRandom());
+    first.start(" Ann ");
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (first.currentQuestion()->qtype == "dragdrop") {
+            first.recordDragAnswer(LabelMap{{"S1", "T1"}});
+        } else if (i % 2 == 0) {
+            first.chooseChoice("A");
+            first.setFlagged(true);
+        }
+        if (i < 3) {
+            first.nextQuestionOrSubmit();
+        }
+    }
+    first.previousQuestion();
+    const AttemptState state = first.state();
+    EXPECT_EQ(state.candidate, "Ann");
+    EXPECT_EQ(state.startedAt, clock.now());
+    EXPECT_EQ(state.timeLimitMinutes, 30);
+
+    // Ten minutes later, in another run.
+    clock.advance(10min);
+    ExamAttempt resumed(snapshot, "u", clock, fixedRandom());
+    ASSERT_TRUE(resumed.resume(state));
+    EXPECT_TRUE(resumed.isRunning());
+    EXPECT_EQ(resumed.state(), state);
+    EXPECT_EQ(resumed.candidate(), "Ann");
+    EXPECT_EQ(resumed.currentQuestion(), first.currentQuestion());
+    EXPECT_EQ(resumed.timeText(), "20:00") << "the clock runs from the stored start";
+    EXPECT_FALSE(resumed.showAnswer());
+
+    const auto expected = first.submit();
+    const auto record = resumed.submit();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(*record, *expected);
+}
+
+TEST_F(ExamAttemptTest, ResumeRefusesStatesThatDoNotFitTheExam) {
+    const ExamSnapshot snapshot = snapshotOf(examOf(3));
+    AttemptState fits;
+    fits.order = {2, 0, 1};
+    fits.current = 2;
+    fits.answers = {{2, {"A"}}};
+    fits.dragAnswers = {{1, LabelMap{}}};
+    fits.flagged = {0, 2};
+    EXPECT_TRUE(attemptStateFits(fits, 3));
+    struct Case {
+        const char* what;
+        std::function<void(AttemptState&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"no questions", [](AttemptState& s) { s = AttemptState{}; }},
+        {"index past the exam", [](AttemptState& s) { s.order[0] = 3; }},
+        {"a question twice", [](AttemptState& s) { s.order[0] = 0; }},
+        {"current past the order", [](AttemptState& s) { s.current = 3; }},
+        {"answer past the order", [](AttemptState& s) { s.answers[3] = {"A"}; }},
+        {"drag answer past the order", [](AttemptState& s) { s.dragAnswers[5] = {}; }},
+        {"flag past the order", [](AttemptState& s) { s.flagged.insert(3); }},
+        {"empty choice", [](AttemptState& s) { s.answers[0] = {}; }},
+        {"negative limit", [](AttemptState& s) { s.timeLimitMinutes = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AttemptState state = fits;
+        c.change(state);
+        EXPECT_FALSE(attemptStateFits(state, 3));
+        ExamAttempt attempt(snapshot, "u", clock, fixedRandom());
+        EXPECT_FALSE(attempt.resume(state));
+        EXPECT_FALSE(attempt.isRunning());
+    }
+}
+
+// The time limit counts on the wall clock from the stored start, the time the
+// program was closed included: an attempt whose time ran out meanwhile ends at
+// its first tick, scored as answered.
+TEST_F(ExamAttemptTest, TimeRanOutWhileClosedEndsAtTheFirstTick) {
+    Exam exam = examOf(2);
+    exam.timeLimitMinutes = 5;
+    AttemptState state;
+    state.candidate = "Ann";
+    state.timeLimitMinutes = 5;
+    state.order = {0, 1};
+    state.answers = {{1, {"A"}}};
+    state.startedAt = clock.now() - 5min + 1s;
+    ASSERT_EQ(timeLeft(state, clock.now()), std::chrono::microseconds(1s));
+
+    ExamAttempt running(snapshotOf(exam), "u", clock, fixedRandom());
+    ASSERT_TRUE(running.resume(state));
+    EXPECT_FALSE(running.tick().has_value());
+    EXPECT_EQ(running.timeText(), "0:01");
+
+    state.startedAt = clock.now() - 3h;
+    ExamAttempt expired(snapshotOf(exam), "u", clock, fixedRandom());
+    ASSERT_TRUE(expired.resume(state));
+    const auto record = expired.tick();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->score, 1);
+    EXPECT_EQ(record->total, 2);
+    EXPECT_FALSE(expired.isRunning());
+
+    state.timeLimitMinutes = 0;
+    EXPECT_FALSE(timeLeft(state, clock.now()).has_value());
+}
+
+// The attempt holds the version of the exam it started on: when the exam is
+// replaced and the old version has no other holder, the attempt still scores
+// the questions it showed.
+TEST_F(ExamAttemptTest, ScoresTheQuestionsItShowedWhateverTheExamBecomes) {
+    ExamSnapshot current = snapshotOf(examOf(2));
+    ExamAttempt attempt(current, "u", clock, fixedRandom());
+    attempt.start("Ann");
+    const Question* shown = attempt.currentQuestion();
+
+    Exam edited = *current;
+    edited.title = "Edited";
+    edited.questions[0].correct = {"B"};
+    edited.questions[0].text = "Changed";
+    current = snapshotOf(edited);
+
+    EXPECT_EQ(attempt.currentQuestion(), shown);
+    attempt.chooseChoice("A");
+    const auto record = attempt.submit();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->score, 1);
+    EXPECT_EQ(record->examTitle, "Networks");
+    EXPECT_EQ((*readDetailLines(record->details)[0].object)["question"], "Q1");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -246,7 +247,7 @@ TEST(LabelMap, ABigMappingKeepsItsOrderFromFileToResultLine) {
         answer[" " + key] = it->second + " ";
     }
     const FixedClock clock;
-    ExamAttempt attempt(exam, "u", clock);
+    ExamAttempt attempt(std::make_shared<const Exam>(exam), "u", clock);
     ASSERT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
     attempt.recordDragAnswer(answer);
     const auto record = attempt.submit();
