@@ -48,8 +48,8 @@ Exam examOf(int questions, int choices, bool pictures) {
 
 struct Page {
     Page(const Theme& theme, const Exam& exam) {
-        view = std::make_unique<TakeExamView>(
-            TakeExamView::Inputs{theme, exam, "bench", [] {}, [](ResultRecord) {}, {}});
+        view = std::make_unique<TakeExamView>(TakeExamView::Inputs{
+            theme, std::make_shared<const Exam>(exam), "bench", [] {}, [](ResultRecord) {}, {}});
         view->resize(1920, 1080);
         view->show();
         QApplication::processEvents();

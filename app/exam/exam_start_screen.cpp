@@ -8,6 +8,7 @@
 #include "app/ui/wrapping_label.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace orvanta {
@@ -41,21 +42,56 @@ ExamStartScreen::ExamStartScreen(Inputs inputs, QWidget* parent)
     summary->setObjectName(QStringLiteral("examSummary"));
     column->addWidget(summary);
 
+    offer_ = new QWidget(body);
+    offer_->setObjectName(QStringLiteral("resumeOffer"));
+    auto* offerColumn = new QVBoxLayout(offer_);
+    offerColumn->setContentsMargins(0, 0, 0, 0);
+    offerColumn->setSpacing(14);
+    offerColumn->addWidget(plainTextLabel(QStringLiteral("An attempt was interrupted."), offer_));
+    offerSummary_ = new WrappingLabel(QString(), offer_);
+    offerSummary_->setObjectName(QStringLiteral("resumeSummary"));
+    offerColumn->addWidget(offerSummary_);
+    resume_ = new FilledButton(QStringLiteral("Resume"), offer_);
+    resume_->setObjectName(QStringLiteral("resumeAttemptButton"));
+    resume_->setIcon(glyphIcon(glyph::kPlay, QPalette::HighlightedText));
+    resume_->setIconSize(QSize(20, 20));
+    resume_->setMinimumHeight(48);
+    connect(resume_, &QPushButton::clicked, this, [this] {
+        if (inputs_.onResume) {
+            inputs_.onResume();
+        }
+    });
+    offerColumn->addWidget(resume_);
+    discard_ = new OutlinedButton(QStringLiteral("Discard"), offer_);
+    discard_->setObjectName(QStringLiteral("discardAttemptButton"));
+    discard_->setMinimumHeight(44);
+    connect(discard_, &QPushButton::clicked, this, [this] {
+        if (inputs_.onDiscard) {
+            inputs_.onDiscard();
+        }
+    });
+    offerColumn->addWidget(discard_);
+    offer_->hide();
+    column->addWidget(offer_);
+    // Return presses the two as well as Space: there is no default button on a page.
+    resume_->installEventFilter(this);
+    discard_->installEventFilter(this);
+
     name_ = new TextField(QStringLiteral("Candidate name"), body);
     name_->setObjectName(QStringLiteral("candidateNameField"));
     column->addWidget(name_);
 
-    auto* start = new FilledButton(QStringLiteral("Start Fullscreen Exam"), body);
-    start->setObjectName(QStringLiteral("startExamButton"));
-    start->setIcon(glyphIcon(glyph::kPlay, QPalette::HighlightedText));
-    start->setIconSize(QSize(20, 20));
-    start->setMinimumHeight(48);
-    connect(start, &QPushButton::clicked, this, [this] {
+    start_ = new FilledButton(QStringLiteral("Start Fullscreen Exam"), body);
+    start_->setObjectName(QStringLiteral("startExamButton"));
+    start_->setIcon(glyphIcon(glyph::kPlay, QPalette::HighlightedText));
+    start_->setIconSize(QSize(20, 20));
+    start_->setMinimumHeight(48);
+    connect(start_, &QPushButton::clicked, this, [this] {
         if (inputs_.onStart) {
             inputs_.onStart();
         }
     });
-    column->addWidget(start);
+    column->addWidget(start_);
 
     auto* exitButton = new OutlinedButton(QStringLiteral("Exit"), body);
     exitButton->setObjectName(QStringLiteral("examExitButton"));
@@ -72,8 +108,11 @@ ExamStartScreen::ExamStartScreen(Inputs inputs, QWidget* parent)
     page->addStretch(1);
     page->addWidget(card, 0, Qt::AlignHCenter);
     page->addStretch(1);
-    setTabOrder(name_, start);
-    setTabOrder(start, exitButton);
+    setTabOrder(close, resume_);
+    setTabOrder(resume_, discard_);
+    setTabOrder(discard_, name_);
+    setTabOrder(name_, start_);
+    setTabOrder(start_, exitButton);
 }
 
 QString ExamStartScreen::candidateName() const {
@@ -82,6 +121,49 @@ QString ExamStartScreen::candidateName() const {
 
 void ExamStartScreen::focusName() {
     name_->setFocus(Qt::OtherFocusReason);
+}
+
+void ExamStartScreen::setStartEnabled(bool enabled) {
+    start_->setEnabled(enabled);
+}
+
+void ExamStartScreen::showResumeOffer(const QString& summary) {
+    offerSummary_->setText(summary);
+    if (offer_->isVisibleTo(this)) {
+        return;
+    }
+    name_->hide();
+    start_->hide();
+    offer_->show();
+    resume_->setFocus(Qt::TabFocusReason);
+}
+
+void ExamStartScreen::hideResumeOffer() {
+    const bool hadFocus = offer_->isAncestorOf(focusWidget());
+    offer_->hide();
+    name_->show();
+    start_->show();
+    if (hadFocus) {
+        focusName();
+    }
+}
+
+bool ExamStartScreen::isOfferingResume() const {
+    return offer_->isVisibleTo(this);
+}
+
+bool ExamStartScreen::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == resume_ || watched == discard_) && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+            // A held key acts once.
+            if (!key.isAutoRepeat()) {
+                static_cast<QPushButton*>(watched)->click();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace orvanta

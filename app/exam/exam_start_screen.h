@@ -4,12 +4,16 @@
 
 #include <functional>
 
+class QLabel;
+class QPushButton;
+
 namespace orvanta {
 
 class TextField;
 
 // The exam page while no attempt runs: the exam's title and size, the candidate's
-// name, and the ways in (start) and back out (exit).
+// name, and the ways in (start) and back out (exit). An attempt that was cut
+// short is offered instead of a new one, to resume or to discard.
 class ExamStartScreen final : public QWidget {
     Q_OBJECT
 
@@ -19,6 +23,8 @@ public:
         std::size_t questionCount = 0;
         std::function<void()> onStart;
         std::function<void()> onExit;
+        std::function<void()> onResume = {};
+        std::function<void()> onDiscard = {};
     };
 
     static constexpr int kCardWidth = 520;
@@ -28,10 +34,26 @@ public:
     // The name as typed; it stays between attempts while the page exists.
     QString candidateName() const;
     void focusName();
+    // A new attempt can be started (not while an earlier one is still looked for).
+    void setStartEnabled(bool enabled);
+
+    // Shows the interrupted attempt with its summary in place of a new start;
+    // a further call only changes the summary.
+    void showResumeOffer(const QString& summary);
+    void hideResumeOffer();
+    bool isOfferingResume() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Inputs inputs_;
     TextField* name_;
+    QPushButton* start_;
+    QWidget* offer_;
+    QLabel* offerSummary_;
+    QPushButton* resume_;
+    QPushButton* discard_;
 };
 
 } // namespace orvanta

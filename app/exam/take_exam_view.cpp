@@ -1,5 +1,8 @@
 #include "app/exam/take_exam_view.h"
 
+#include "app/exam/attempt_journal_store.h"
+#include "app/exam/attempt_journal_writer.h"
+#include "app/exam/exam_fingerprint.h"
 #include "app/exam/exam_question_area.h"
 #include "app/exam/exam_start_screen.h"
 #include "app/exam/exam_surface.h"
@@ -10,6 +13,7 @@
 #include "app/ui/check_box.h"
 #include "app/ui/elided_label.h"
 
+#include <QFutureWatcher>
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -73,24 +78,44 @@ Button* barButton(QHBoxLayout* row, const QString& text, const char* name, QSize
     return button;
 }
 
+// What a journal kept aside says to the candidate.
+QString keptAsideNotice(AttemptJournalStore::Found found, const std::filesystem::path& aside) {
+    const QString name = QString::fromStdString(aside.filename().string());
+    switch (found) {
+    case AttemptJournalStore::Found::OtherUser:
+        return QStringLiteral("An interrupted attempt of another user was kept as %1").arg(name);
+    case AttemptJournalStore::Found::OtherExam:
+        return QStringLiteral(
+                   "The interrupted attempt ran on another version of this exam and was kept as %1")
+            .arg(name);
+    default:
+        return QStringLiteral("The interrupted attempt could not be read and was kept as %1")
+            .arg(name);
+    }
+}
+
 } // namespace
+
+struct TakeExamView::JournalCheck {
+    std::uint64_t fingerprint = 0;
+    AttemptJournalStore::Loaded loaded;
+};
 
 TakeExamView::TakeExamView(Inputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)),
-      attempt_(std::make_unique<ExamAttempt>(
-          inputs_.exam, inputs_.username,
-          inputs_.clock != nullptr ? *inputs_.clock : static_cast<const Clock&>(systemClock_),
-          inputs_.random)),
+      attempt_(
+          std::make_unique<ExamAttempt>(inputs_.exam, inputs_.username, clock(), inputs_.random)),
       pictures_(new QuestionPictureCache(4, this)), stack_(new QStackedLayout(this)),
-      start_(new ExamStartScreen(ExamStartScreen::Inputs{QString::fromStdString(inputs_.exam.title),
-                                                         inputs_.exam.questions.size(),
-                                                         [this] { _start(); },
-                                                         [this] {
-                                                             if (inputs_.onExit) {
-                                                                 inputs_.onExit();
-                                                             }
-                                                         }},
-                                 this)),
+      start_(new ExamStartScreen(
+          ExamStartScreen::Inputs{QString::fromStdString(exam().title), exam().questions.size(),
+                                  [this] { _start(); },
+                                  [this] {
+                                      if (inputs_.onExit) {
+                                          inputs_.onExit();
+                                      }
+                                  },
+                                  [this] { _resume(); }, [this] { _discard(); }},
+          this)),
       surface_(new ExamSurfaceView(kSurfaceGrey, this)), timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("takeExamView"));
     setAutoFillBackground(true);
@@ -107,10 +132,121 @@ TakeExamView::TakeExamView(Inputs inputs, QWidget* parent)
 
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &TakeExamView::tick);
+    if (inputs_.journal != nullptr) {
+        journal_ = new AttemptJournalWriter(*inputs_.journal, this);
+        checkJournal();
+    }
 }
 
+// The journal's worker and a check under way use the store, which outlives the page.
 TakeExamView::~TakeExamView() {
     timer_->stop();
+    if (checking_ != nullptr) {
+        checking_->disconnect(this);
+        checking_->waitForFinished();
+    }
+    delete journal_;
+}
+
+// The exam's fingerprint takes a while for an exam with many pictures, so it is
+// made off the UI thread together with the reading of the journal; a new
+// attempt cannot start until both are done.
+void TakeExamView::checkJournal() {
+    start_->setStartEnabled(false);
+    checking_ = new QFutureWatcher<JournalCheck>(this);
+    connect(checking_, &QFutureWatcher<JournalCheck>::finished, this, [this] {
+        QFutureWatcher<JournalCheck>* watcher = std::exchange(checking_, nullptr);
+        watcher->deleteLater();
+        journalChecked(watcher->future().takeResult());
+    });
+    checking_->setFuture(QtConcurrent::run(
+        [store = inputs_.journal, snapshot = attempt_->exam(), user = inputs_.username] {
+            JournalCheck check;
+            check.fingerprint = examFingerprint(*snapshot);
+            check.loaded = store->load(user, check.fingerprint, snapshot->questions.size());
+            return check;
+        }));
+}
+
+void TakeExamView::journalChecked(JournalCheck check) {
+    fingerprint_ = check.fingerprint;
+    start_->setStartEnabled(true);
+    AttemptJournalStore::Loaded& loaded = check.loaded;
+    if (loaded.journal) {
+        offer_ = std::move(loaded.journal->attempt);
+        refreshOffer();
+        return;
+    }
+    if (!loaded.keptAside.empty() && inputs_.onNotice) {
+        inputs_.onNotice(keptAsideNotice(loaded.found, loaded.keptAside));
+    }
+}
+
+// The offer shows the time left while it waits; an attempt whose time ran out,
+// before the page opened or while the offer showed, is submitted as it stands.
+void TakeExamView::refreshOffer() {
+    if (!offer_) {
+        return;
+    }
+    const std::optional<std::chrono::microseconds> left = timeLeft(*offer_, clock().now());
+    if (left && std::chrono::duration_cast<std::chrono::seconds>(*left).count() <= 0) {
+        _resume();
+        return;
+    }
+    QString summary = QStringLiteral("Candidate: %1 • %2 of %3 answered")
+                          .arg(QString::fromStdString(offer_->candidate))
+                          .arg(offer_->answeredCount())
+                          .arg(offer_->order.size());
+    if (left) {
+        summary += QStringLiteral(" • %1 left").arg(QString::fromStdString(human(*left)));
+        if (!timer_->isActive()) {
+            timer_->start();
+        }
+    }
+    start_->showResumeOffer(summary);
+}
+
+void TakeExamView::_resume() {
+    if (!offer_) {
+        return;
+    }
+    const AttemptState state = std::move(*offer_);
+    offer_.reset();
+    start_->hideResumeOffer();
+    if (!attempt_->resume(state)) {
+        return; // the store let only fitting states through
+    }
+    journalledRevision_ = attempt_->revision();
+    // The time ran out while the program was closed: what was answered counts.
+    if (std::optional<ResultRecord> record = attempt_->tick()) {
+        if (inputs_.onNotice) {
+            inputs_.onNotice(QString::fromLatin1(kTimeRanOutWhileClosedNotice));
+        }
+        finish(std::move(record));
+        return;
+    }
+    enterExam();
+}
+
+void TakeExamView::_discard() {
+    if (!offer_) {
+        return;
+    }
+    offer_.reset();
+    timer_->stop();
+    journal_->remove();
+    start_->hideResumeOffer();
+}
+
+// Only the attempt's small state is copied here; the text is made and written
+// on the journal's worker.
+void TakeExamView::journalChange() {
+    if (journal_ == nullptr || !fingerprint_ || !attempt_->isRunning() ||
+        attempt_->revision() == journalledRevision_) {
+        return;
+    }
+    journalledRevision_ = attempt_->revision();
+    journal_->changed(AttemptJournal{*fingerprint_, inputs_.username, attempt_->state()});
 }
 
 QWidget* TakeExamView::buildFrame() {
@@ -194,6 +330,7 @@ QWidget* TakeExamView::buildFrame() {
     connect(flagBox_, &QCheckBox::toggled, this, [this](bool on) {
         if (attempt_->isRunning() && attempt_->isFlagged() != on) {
             attempt_->setFlagged(on);
+            journalChange();
         }
     });
     bottom->addWidget(flagBox_);
@@ -204,6 +341,9 @@ QWidget* TakeExamView::buildFrame() {
 }
 
 void TakeExamView::_start() {
+    if (checking_ != nullptr || offer_) {
+        return;
+    }
     const QString name = start_->candidateName();
     switch (attempt_->start(name.toStdString())) {
     case ExamAttempt::StartResult::NoCandidateName:
@@ -217,7 +357,11 @@ void TakeExamView::_start() {
     case ExamAttempt::StartResult::Started:
         break;
     }
-    candidate_ = name.trimmed();
+    enterExam();
+}
+
+void TakeExamView::enterExam() {
+    candidate_ = QString::fromStdString(attempt_->candidate());
     pictures_->clear();
     areaPosition_.reset();
     timer_->start();
@@ -228,6 +372,7 @@ void TakeExamView::_start() {
 
 void TakeExamView::tick() {
     if (!attempt_->isRunning()) {
+        refreshOffer();
         return;
     }
     std::optional<ResultRecord> record = attempt_->tick();
@@ -264,6 +409,9 @@ void TakeExamView::_resetExam() {
 void TakeExamView::_exitExam() {
     attempt_->exitExam();
     timer_->stop();
+    if (journal_ != nullptr) {
+        journal_->remove();
+    }
     rebuild();
     if (inputs_.onExit) {
         inputs_.onExit();
@@ -278,6 +426,9 @@ void TakeExamView::finish(std::optional<ResultRecord> record) {
         return;
     }
     timer_->stop();
+    if (journal_ != nullptr) {
+        journal_->remove();
+    }
     rebuild();
     if (inputs_.onFinished) {
         inputs_.onFinished(std::move(*record));
@@ -286,7 +437,9 @@ void TakeExamView::finish(std::optional<ResultRecord> record) {
 
 void TakeExamView::rebuild() {
     if (!attempt_->isRunning()) {
-        timer_->stop();
+        if (!offer_) {
+            timer_->stop();
+        }
         endFade();
         if (areaLayer_ != nullptr) {
             areaLayer_->deleteLater();
@@ -321,6 +474,7 @@ void TakeExamView::rebuild() {
         showQuestionArea(areaPosition_.has_value() && areaPosition_ != a.current());
     }
     refreshArea();
+    journalChange();
 }
 
 void TakeExamView::refreshClock() {
@@ -332,7 +486,7 @@ void TakeExamView::showQuestionArea(bool fade) {
     endFade();
     const std::size_t position = attempt_->current();
     const std::size_t index = attempt_->order()[position];
-    const Question& question = inputs_.exam.questions[index];
+    const Question& question = exam().questions[index];
     auto* area = new ExamQuestionArea(
         ExamQuestionArea::Inputs{inputs_.theme, question, compact_,
                                  [this](const std::string& label) {
@@ -370,8 +524,8 @@ void TakeExamView::showQuestionArea(bool fade) {
     // The next question's pictures are decoded while this one is read.
     if (position + 1 < attempt_->order().size()) {
         const std::size_t next = attempt_->order()[position + 1];
-        if (inputs_.exam.questions[next].qtype != "dragdrop") {
-            pictures_->request(next, inputs_.exam.questions[next]);
+        if (exam().questions[next].qtype != "dragdrop") {
+            pictures_->request(next, exam().questions[next]);
         }
     }
 

@@ -21,9 +21,12 @@ class QPushButton;
 class QStackedLayout;
 class QTimer;
 class QVariantAnimation;
+template <typename T> class QFutureWatcher;
 
 namespace orvanta {
 
+class AttemptJournalStore;
+class AttemptJournalWriter;
 class ElidedLabel;
 class ExamStartScreen;
 class ExamSurfaceView;
@@ -32,14 +35,17 @@ class Theme;
 
 // The exam page, shown alone in the window: the start screen while no attempt
 // runs, the full-screen exam view while one does. The attempt's rules live in
-// ExamAttempt; this page draws its state and hands every action to it.
+// ExamAttempt; this page draws its state and hands every action to it. With a
+// journal store, the running attempt is kept on disk, and an attempt that was
+// cut short is offered for resuming when the page opens.
 class TakeExamView final : public QWidget {
     Q_OBJECT
 
 public:
     struct Inputs {
         const Theme& theme;
-        const Exam& exam;
+        // The version of the exam every attempt of this page runs on.
+        ExamSnapshot exam;
         std::string username;
         std::function<void()> onExit;
         std::function<void(ResultRecord)> onFinished;
@@ -47,12 +53,19 @@ public:
         // Where the clock is read and how questions are shuffled; tests set them.
         const Clock* clock = nullptr;
         RandomFactory random = freshlySeededRandom();
+        // Where the running attempt is kept; none keeps it in memory only.
+        AttemptJournalStore* journal = nullptr;
     };
+
+    static constexpr const char* kTimeRanOutWhileClosedNotice =
+        "The time of the interrupted attempt ran out; it was submitted as answered";
 
     explicit TakeExamView(Inputs inputs, QWidget* parent = nullptr);
     ~TakeExamView() override;
 
     const ExamAttempt& attempt() const { return *attempt_; }
+    // True while the page looks for an interrupted attempt; Start waits for it.
+    bool isCheckingJournal() const { return checking_ != nullptr; }
     bool isCompact() const { return compact_; }
     ExamSurfaceView* surface() const { return surface_; }
     ExamQuestionArea* questionArea() const { return area_; }
@@ -82,7 +95,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct JournalCheck;
+
     QWidget* buildFrame();
+    void checkJournal();
+    void journalChecked(JournalCheck check);
+    void refreshOffer();
+    void _resume();
+    void _discard();
+    void enterExam();
+    void journalChange();
     void _start();
     void _submit();
     void _exitExam();
@@ -91,6 +113,10 @@ private:
     void _toggleAnswer();
     void _resetExam();
     void finish(std::optional<ResultRecord> record);
+    const Exam& exam() const { return *attempt_->exam(); }
+    const Clock& clock() const {
+        return inputs_.clock != nullptr ? *inputs_.clock : static_cast<const Clock&>(systemClock_);
+    }
     void rebuild();
     void showQuestionArea(bool fade);
     void refreshArea();
@@ -108,6 +134,14 @@ private:
     ExamSurfaceView* surface_;
     QTimer* timer_;
     bool compact_ = false;
+
+    AttemptJournalWriter* journal_ = nullptr;
+    QFutureWatcher<JournalCheck>* checking_ = nullptr;
+    // Known once the journal check is done; every journal of this page carries it.
+    std::optional<std::uint64_t> fingerprint_;
+    // The interrupted attempt on offer.
+    std::optional<AttemptState> offer_;
+    std::uint64_t journalledRevision_ = 0;
 
     // The exam view's parts that change.
     QWidget* frame_ = nullptr;

@@ -1,6 +1,7 @@
 // The application library's entry: what the engine runs once the host's window
 // and plug-ins are ready.
 #include "app/accounts/app_config.h"
+#include "app/exam/attempt_journal_store.h"
 #include "app/model/exam_draft_store.h"
 #include "app/platform/atomic_file.h"
 #include "app/platform/biometric_verifier.h"
@@ -58,6 +59,7 @@ struct Services {
     std::unique_ptr<QtFilePicker> filePicker;
     std::unique_ptr<PreferencesStore> preferences;
     std::unique_ptr<ExamDraftStore> drafts;
+    std::unique_ptr<AttemptJournalStore> journal;
     std::unique_ptr<KeychainCredentialStore> credentials;
     std::unique_ptr<Platform> platform;
 };
@@ -90,6 +92,8 @@ Services* registerFacilities(EngineBinding& binding) {
         services->preferences =
             std::make_unique<JsonFilePreferencesStore>(JsonFilePreferencesStore::defaultFile());
         services->drafts = std::make_unique<ExamDraftStore>(ExamDraftStore::defaultFile());
+        services->journal =
+            std::make_unique<AttemptJournalStore>(AttemptJournalStore::defaultFile());
     });
     if (!services->biometrics) {
         services->biometrics = std::make_shared<UnsupportedBiometricVerifier>();
@@ -187,6 +191,7 @@ void runApplication(EngineBinding& binding) {
             AppShell::Inputs inputs{*services->platform, theme, config.ownerAccountPassword,
                                     config.localUsersKey, logo};
             inputs.drafts = services->drafts.get();
+            inputs.journal = services->journal.get();
             auto* shell = new AppShell(std::move(inputs));
             return new MobileExamShell(shell, configurePlatformWindowMode, parent);
         },

@@ -1,4 +1,7 @@
+#include "app/exam/attempt_journal_store.h"
+#include "app/exam/attempt_journal_writer.h"
 #include "app/exam/choice_card.h"
+#include "app/exam/exam_fingerprint.h"
 #include "app/exam/exam_question_area.h"
 #include "app/exam/exam_surface_view.h"
 #include "app/exam/picture_view.h"
@@ -6,6 +9,7 @@
 #include "app/text/base64.h"
 #include "app/ui/text_field.h"
 #include "app/ui/wrapping_label.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/themed_test.h"
 
@@ -22,8 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace orvanta {
 namespace {
@@ -60,12 +67,22 @@ Exam sampleExam() {
 class TakeExamViewTest : public ThemedTest {
 protected:
     void start(const Exam& e, QSize size = {1600, 900}) {
-        exam = e;
+        startOn(std::make_shared<const Exam>(e), size);
+    }
+    void startOn(ExamSnapshot snapshot, QSize size = {1600, 900},
+                 AttemptJournalStore* journal = nullptr) {
+        make(std::move(snapshot), journal);
+        show(size);
+    }
+    void make(ExamSnapshot snapshot, AttemptJournalStore* journal) {
+        view.reset();
         view = std::make_unique<TakeExamView>(
-            TakeExamView::Inputs{theme, exam, "tom", [this] { ++exits; },
+            TakeExamView::Inputs{theme, std::move(snapshot), "tom", [this] { ++exits; },
                                  [this](ResultRecord r) { records.push_back(std::move(r)); },
                                  [this](const QString& text) { notices.append(text); }, &clock,
-                                 [] { return [] { return std::uint64_t{4}; }; }});
+                                 [] { return [] { return std::uint64_t{4}; }; }, journal});
+    }
+    void show(QSize size = {1600, 900}) {
         view->resize(size);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -98,7 +115,6 @@ protected:
         return view->questionArea()->choiceCards().at(static_cast<std::size_t>(i));
     }
 
-    Exam exam;
     FixedClock clock;
     std::unique_ptr<TakeExamView> view;
     int exits = 0;
@@ -237,8 +253,8 @@ TEST_F(TakeExamViewTest, AChoicePictureOpensItsDialogWithoutChangingTheAnswer) {
     EXPECT_EQ(card(1)->pictureRect().size(), QSizeF(64, 40));
     EXPECT_TRUE(card(0)->pictureRect().isEmpty());
     // The card grows to hold the picture once the layout has run.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QRectF(card(1)->rect()).contains(card(1)->pictureRect()); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QRectF(card(1)->rect()).contains(card(1)->pictureRect()); }));
 
     QTest::mouseClick(card(1), Qt::LeftButton, {}, card(1)->pictureRect().center().toPoint());
     EXPECT_FALSE(card(1)->isChosen());
@@ -353,6 +369,268 @@ TEST_F(TakeExamViewTest, TheClockTickChangesOnlyTheTimeText) {
     view->tick();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_FALSE(view->attempt().isRunning());
+}
+
+// ---- The journal: resuming after a crash ------------------------------------
+
+class TakeExamJournalTest : public TakeExamViewTest {
+protected:
+    // The page's journal writer goes before the store it writes to.
+    void TearDown() override { view.reset(); }
+
+    void open(const Exam& exam) {
+        snapshot = std::make_shared<const Exam>(exam);
+        startOn(snapshot, {1600, 900}, &store);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isCheckingJournal(); }));
+    }
+    void keep(const Exam& exam, AttemptState state, std::string user = "tom") {
+        ASSERT_TRUE(store.save(AttemptJournal{examFingerprint(exam), std::move(user), state}));
+    }
+    std::optional<AttemptJournal> onDisk() const {
+        if (!std::filesystem::exists(store.file())) {
+            return std::nullopt;
+        }
+        JournalReading read = readAttemptJournal(test_support::readFile(store.file()));
+        EXPECT_TRUE(std::holds_alternative<AttemptJournal>(read));
+        return std::get<AttemptJournal>(std::move(read));
+    }
+    bool offering() const { return child<QWidget>("resumeOffer")->isVisible(); }
+    QString offerText() const { return child<QLabel>("resumeSummary")->text(); }
+    void key(QWidget* target, int k) {
+        QTest::keyClick(target, static_cast<Qt::Key>(k));
+        QTest::qWait(5);
+    }
+
+    test_support::TempFolder folder;
+    AttemptJournalStore store{folder.path() / "attempt.journal.json"};
+    ExamSnapshot snapshot;
+};
+
+Exam timedExam() {
+    Exam exam = sampleExam();
+    exam.timeLimitMinutes = 30;
+    return exam;
+}
+
+// Two questions answered, the first flagged, the second on screen.
+AttemptState halfwayState(TimePoint startedAt) {
+    AttemptState state;
+    state.candidate = "Ada";
+    state.startedAt = startedAt;
+    state.timeLimitMinutes = 30;
+    state.order = {0, 1, 2};
+    state.current = 1;
+    state.answers = {{0, {"A"}}, {1, {"A", "C"}}};
+    state.flagged = {0};
+    return state;
+}
+
+// The attempt goes to disk within about a second of each change; after a crash
+// the same user is offered it, and Resume brings back exactly that state, with
+// the clock still running from the first start.
+TEST_F(TakeExamJournalTest, ResumeBringsBackTheJournalledAttempt) {
+    const Exam exam = timedExam();
+    snapshot = std::make_shared<const Exam>(exam);
+    make(snapshot, &store);
+    EXPECT_TRUE(view->isCheckingJournal());
+    EXPECT_FALSE(child<QAbstractButton>("startExamButton")->isEnabled());
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isCheckingJournal(); }));
+    EXPECT_FALSE(offering());
+    begin();
+    QTest::mouseClick(card(0), Qt::LeftButton);
+    part<QCheckBox>("flagBox")->click();
+    part<QAbstractButton>("nextButton")->click();
+    QTest::mouseClick(card(0), Qt::LeftButton);
+    QTest::mouseClick(card(2), Qt::LeftButton);
+    const AttemptState before = view->attempt().state();
+    EXPECT_EQ(before, halfwayState(clock.time));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto journal = onDisk();
+            return journal && journal->attempt == before;
+        },
+        2500));
+    EXPECT_EQ(onDisk()->user, "tom");
+    EXPECT_EQ(onDisk()->examFingerprint, examFingerprint(exam));
+
+    // Ten minutes later, after a restart.
+    view.reset();
+    clock.time += std::chrono::minutes(10);
+    open(exam);
+    ASSERT_TRUE(offering());
+    EXPECT_EQ(offerText(), QStringLiteral("Candidate: Ada • 2 of 3 answered • 20:00 left"));
+    EXPECT_FALSE(child<QWidget>("candidateNameField")->isVisible());
+    EXPECT_FALSE(child<QWidget>("startExamButton")->isVisible());
+    // The offer's clock runs while it waits.
+    clock.time += std::chrono::seconds(5);
+    view->tick();
+    EXPECT_EQ(offerText(), QStringLiteral("Candidate: Ada • 2 of 3 answered • 19:55 left"));
+
+    auto* resume = child<QPushButton>("resumeAttemptButton");
+    auto* discard = child<QPushButton>("discardAttemptButton");
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(resume->hasFocus());
+    const QImage focused = resume->grab().toImage();
+    key(resume, Qt::Key_Tab);
+    ASSERT_TRUE(discard->hasFocus());
+    EXPECT_NE(resume->grab().toImage(), focused) << "the focus shows";
+    key(discard, Qt::Key_Backtab);
+    ASSERT_TRUE(resume->hasFocus());
+    key(resume, Qt::Key_Return);
+
+    ASSERT_TRUE(view->attempt().isRunning());
+    EXPECT_EQ(view->attempt().state(), before);
+    EXPECT_EQ(bar("candidate"), QStringLiteral("Candidate: Ada"));
+    EXPECT_EQ(bar("progress"), QStringLiteral("Q:2"));
+    EXPECT_EQ(bar("answered"), QStringLiteral("2/3 answered"));
+    EXPECT_EQ(bar("timeText"), QStringLiteral("Time Left: 19:55"));
+    EXPECT_TRUE(card(0)->isChosen());
+    EXPECT_FALSE(card(1)->isChosen());
+    EXPECT_TRUE(card(2)->isChosen());
+    EXPECT_FALSE(part<QCheckBox>("flagBox")->isChecked());
+    part<QAbstractButton>("previousButton")->click();
+    EXPECT_TRUE(part<QCheckBox>("flagBox")->isChecked());
+
+    part<QAbstractButton>("examSubmitButton")->click();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].score, 1);
+    EXPECT_FALSE(std::filesystem::exists(store.file()));
+}
+
+TEST_F(TakeExamJournalTest, DiscardRemovesTheJournalAndOffersANewStart) {
+    const Exam exam = timedExam();
+    keep(exam, halfwayState(clock.time));
+    open(exam);
+    ASSERT_TRUE(offering());
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    auto* discard = child<QPushButton>("discardAttemptButton");
+    key(child<QPushButton>("resumeAttemptButton"), Qt::Key_Tab);
+    ASSERT_TRUE(discard->hasFocus());
+    key(discard, Qt::Key_Space);
+
+    EXPECT_FALSE(offering());
+    EXPECT_FALSE(view->attempt().isRunning());
+    EXPECT_FALSE(std::filesystem::exists(store.file()));
+    EXPECT_TRUE(child<QWidget>("candidateNameField")->isVisible());
+    begin(QStringLiteral("Bo"));
+    EXPECT_EQ(view->attempt().answeredCount(), 0u);
+    EXPECT_EQ(view->attempt().candidate(), "Bo");
+    EXPECT_TRUE(records.empty());
+}
+
+// The limit counts on the wall clock from the stored start: an attempt whose time
+// ran out while the program was closed, or while its offer waited, is submitted
+// with what was answered.
+TEST_F(TakeExamJournalTest, TimeThatRanOutWhileClosedSubmitsTheAttemptAsAnswered) {
+    const Exam exam = timedExam();
+    struct Case {
+        const char* what;
+        std::chrono::seconds sinceStart;
+        std::chrono::seconds waitOnOffer;
+    };
+    for (const Case c : {Case{"closed too long", std::chrono::hours(5), {}},
+                         Case{"ran out on the offer", std::chrono::seconds(29 * 60 + 50),
+                              std::chrono::seconds(10)}}) {
+        SCOPED_TRACE(c.what);
+        records.clear();
+        notices.clear();
+        keep(exam, halfwayState(clock.time - c.sinceStart));
+        open(exam);
+        if (c.waitOnOffer.count() > 0) {
+            ASSERT_TRUE(offering());
+            EXPECT_TRUE(offerText().endsWith(QStringLiteral("0:10 left")));
+            clock.time += c.waitOnOffer;
+            view->tick();
+        }
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].score, 1) << "the multiple-choice answer A, C is right";
+        EXPECT_EQ(records[0].total, 3);
+        EXPECT_EQ(notices,
+                  QStringList{QString::fromLatin1(TakeExamView::kTimeRanOutWhileClosedNotice)});
+        EXPECT_FALSE(offering());
+        EXPECT_FALSE(view->attempt().isRunning());
+        EXPECT_FALSE(std::filesystem::exists(store.file()));
+    }
+}
+
+// However an attempt ends, its journal goes at once, and no write that was
+// still due brings it back.
+TEST_F(TakeExamJournalTest, EndingTheAttemptRemovesTheJournal) {
+    const Exam exam = sampleExam();
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+        std::size_t records;
+        int exits;
+    };
+    const std::vector<Case> cases = {
+        {"Submit", [&] { part<QAbstractButton>("examSubmitButton")->click(); }, 1, 0},
+        {"Next on the last question",
+         [&] {
+             press(Qt::Key_Right);
+             press(Qt::Key_Right);
+             press(Qt::Key_Right);
+         },
+         1, 0},
+        {"Exit at the top", [&] { part<QAbstractButton>("examTopExitButton")->click(); }, 0, 1},
+        {"Exit at the bottom", [&] { part<QAbstractButton>("examBottomExitButton")->click(); }, 0,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        records.clear();
+        exits = 0;
+        open(exam);
+        begin();
+        QTest::mouseClick(card(1), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onDisk().has_value(); }, 2500));
+        // A change still waiting for its write when the attempt ends.
+        QTest::mouseClick(card(2), Qt::LeftButton);
+        c.end();
+        EXPECT_EQ(records.size(), c.records);
+        EXPECT_EQ(exits, c.exits);
+        EXPECT_FALSE(std::filesystem::exists(store.file()));
+        QTest::qWait(static_cast<int>(AttemptJournalWriter::kInterval.count()) + 200);
+        EXPECT_FALSE(std::filesystem::exists(store.file()));
+    }
+}
+
+TEST_F(TakeExamJournalTest, AJournalOfAnotherUserIsKeptAsideAndNotOffered) {
+    const Exam exam = sampleExam();
+    keep(exam, halfwayState(clock.time), "ann");
+    open(exam);
+    EXPECT_FALSE(offering());
+    EXPECT_EQ(notices, QStringList{QStringLiteral("An interrupted attempt of another user was "
+                                                  "kept as attempt.journal.unreadable-1.json")});
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "attempt.journal.unreadable-1.json"));
+    begin();
+    EXPECT_TRUE(view->attempt().isRunning());
+}
+
+// The page holds the version of the exam it opened with: the exam replaced
+// elsewhere, its old version held by nobody else, the attempt still scores the
+// questions it showed.
+TEST_F(TakeExamViewTest, AnExamReplacedElsewhereDoesNotChangeTheRunningAttempt) {
+    auto current = std::make_shared<const Exam>(sampleExam());
+    startOn(current);
+    begin();
+    QTest::mouseClick(card(1), Qt::LeftButton);
+    Exam edited = *current;
+    edited.questions[0].correct = {"A"};
+    edited.questions[0].text = "Edited";
+    current = std::make_shared<const Exam>(std::move(edited));
+
+    press(Qt::Key_Right);
+    press(Qt::Key_Left);
+    EXPECT_EQ(part<QLabel>("questionText")->text(), QStringLiteral("Which one?"));
+    EXPECT_TRUE(card(1)->isChosen());
+    part<QAbstractButton>("examSubmitButton")->click();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].score, 1);
+    EXPECT_NE(records[0].details.find("Which one?"), std::string::npos);
 }
 
 } // namespace
