@@ -1,28 +1,33 @@
 // Crash safety of the stores: a child process saves results (ResultStore),
 // creates logins (UserTable::createLogin), sets preferences
 // (JsonFilePreferencesStore setString / setBool), all in one preferences file,
-// and saves the current exam (ExamDraftStore, "draft.exam" beside it) in a
+// saves the current exam (ExamDraftStore, "draft.exam" beside it) and journals
+// a running exam attempt (AttemptJournalStore, "attempt.journal.json") in a
 // loop in a temporary data folder, and reports every completed save through a
 // pipe. The parent kills it with SIGKILL at a random moment and
 // reads the folder back: what it holds must be exactly the state before the
 // interrupted save or the state after it (never torn, never empty, nothing a
 // completed save reported lost), and no stray files may pile up. The next child
-// carries on from what the killed one left.
+// carries on from what the killed one left; its attempt resumes from the journal.
 //
-//   store_kill_harness [--kills N] [--seed S] [--epoch E] [--keep]
+//   store_kill_harness [--kills N] [--seed S] [--epoch E] [--journal-only] [--keep]
 //
 // runs N kills (default 25). Each child is killed during a step chosen at
-// random among its first ten (two of each kind of save), at a random moment
-// within the time a step has been taking, so the kills land in every kind of
-// save and at every point of it however fast the disk is. Every E kills
-// (default 25) the data folder starts empty again, so the stored lists stay
-// small. Exit status 0 when every check held. The child mode
-// (--child <file> <fd> <run>) is for the parent only.
+// random among its first twelve (two of each kind of save), at a random moment
+// within the time that kind of step has been taking, so the kills land in
+// every kind of save and at every point of it however fast the disk is. With
+// --journal-only every step is an attempt journal write: a quick round for
+// the journal alone. Every E kills (default 25) the data folder starts empty
+// again, so the stored lists stay small. Exit status 0 when every check held.
+// The child mode (--child <file> <fd> <run> <all|journal>) is for the parent only.
 
 #include "app/accounts/biometric_arming.h"
 #include "app/accounts/local_crypto.h"
 #include "app/accounts/password_hasher.h"
 #include "app/accounts/user_table.h"
+#include "app/exam/attempt_journal_store.h"
+#include "app/exam/exam_attempt.h"
+#include "app/exam/exam_fingerprint.h"
 #include "app/model/exam.h"
 #include "app/model/exam_draft_store.h"
 #include "app/model/result_record.h"
@@ -33,6 +38,7 @@
 #include "tests/support/temp_folder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -63,9 +69,19 @@ const std::string kUsersKey = "k3y-of-thirty-printable-chars!";
 const std::string kOwnerPassword = "Owner-Pass-14c";
 constexpr const char* kTextKey = "harness_text";
 constexpr const char* kFlagKey = "harness_flag";
-constexpr int kOperations = 5;
+constexpr int kOperations = 6;
+constexpr int kJournalOperation = 5;
 constexpr const char* kPreferencesName = "preferences.json";
 constexpr const char* kDraftName = "draft.exam";
+constexpr const char* kJournalName = "attempt.journal.json";
+constexpr const char* kJournalUser = "candidate-user";
+
+// Which saves a child makes: every kind in turn, or attempt journal writes only.
+enum class Mode { All, JournalOnly };
+
+int operationOf(Mode mode, long step) {
+    return mode == Mode::JournalOnly ? kJournalOperation : static_cast<int>(step % kOperations);
+}
 
 // ---- What each step of a child does ----------------------------------------
 
@@ -119,6 +135,77 @@ Exam draftFor(long run, long step) {
     return exam;
 }
 
+// The exam the attempt runs on: big enough that its journal takes a while to write.
+const ExamSnapshot& journalExam() {
+    static const ExamSnapshot exam = [] {
+        Exam e;
+        e.title = "Journalled";
+        e.shuffleQuestions = true;
+        for (int n = 1; n <= 2000; ++n) {
+            Question q(n % 10 == 0 ? "dragdrop" : "multiple", "Question " + std::to_string(n));
+            for (const char* label : {"A", "B", "C", "D"}) {
+                q.choices.push_back({label, std::string("Choice ") + label, {}, {}});
+            }
+            q.correct = {"A"};
+            e.questions.push_back(std::move(q));
+        }
+        return std::make_shared<const Exam>(std::move(e));
+    }();
+    return exam;
+}
+
+std::uint64_t journalFingerprint() {
+    static const std::uint64_t fingerprint = examFingerprint(*journalExam());
+    return fingerprint;
+}
+
+class FixedClock final : public Clock {
+public:
+    TimePoint now() const override { return std::chrono::system_clock::from_time_t(1772600767); }
+};
+
+// The attempt after step `step` of child `run`: carried on from the journal
+// before it (or started afresh), with a few of a candidate's actions.
+AttemptJournal journalAfter(const std::optional<AttemptJournal>& previous, long run, long step) {
+    static const FixedClock clock;
+    ExamAttempt attempt(journalExam(), kJournalUser, clock, [] {
+        auto engine = std::make_shared<std::mt19937_64>(7);
+        return RandomBits([engine] { return (*engine)(); });
+    });
+    if (!previous || !attempt.resume(previous->attempt)) {
+        attempt.start("Candidate " + stepName(run, step));
+    }
+    std::mt19937_64 pick(static_cast<std::uint64_t>(run) * 1000003u +
+                         static_cast<std::uint64_t>(step));
+    for (int action = 0; action < 4; ++action) {
+        const std::uint64_t roll = pick();
+        const std::string label(1, static_cast<char>('A' + roll / 8 % 4));
+        switch (roll % 8) {
+        case 0:
+            attempt.setFlagged(!attempt.isFlagged());
+            break;
+        case 1:
+            attempt.previousQuestion();
+            break;
+        case 2:
+        case 3:
+            // Never past the last question: that would submit.
+            if (attempt.current() + 1 < attempt.order().size()) {
+                attempt.nextQuestionOrSubmit();
+            }
+            break;
+        default:
+            if (attempt.currentQuestion()->qtype == "dragdrop") {
+                attempt.recordDragAnswer(LabelMap{{"S" + label, "T" + stepName(run, step)}});
+            } else {
+                attempt.chooseChoice(label);
+            }
+            break;
+        }
+    }
+    return AttemptJournal{journalFingerprint(), kJournalUser, attempt.state()};
+}
+
 // The state the stores hold, as far as the child changes it.
 struct State {
     std::vector<ResultRecord> results;
@@ -126,13 +213,14 @@ struct State {
     std::optional<std::string> text;
     std::optional<bool> flag;
     std::optional<Exam> draft;
+    std::optional<AttemptJournal> journal;
 
     bool operator==(const State&) const = default;
 };
 
 // Step `step` of child `run`, applied to a state.
-void apply(State& state, long run, long step) {
-    switch (step % kOperations) {
+void apply(State& state, Mode mode, long run, long step) {
+    switch (operationOf(mode, step)) {
     case 0:
         state.results.insert(state.results.begin(), recordFor(run, step));
         break;
@@ -145,8 +233,11 @@ void apply(State& state, long run, long step) {
     case 3:
         state.flag = (step / kOperations) % 2 == 0;
         break;
-    default:
+    case 4:
         state.draft = draftFor(run, step);
+        break;
+    default:
+        state.journal = journalAfter(state.journal, run, step);
         break;
     }
 }
@@ -163,26 +254,60 @@ std::string describe(const State& s) {
     }
     out << ", text " << s.text.value_or("<none>") << ", flag "
         << (s.flag ? (*s.flag ? "true" : "false") : "<none>") << ", draft "
-        << (s.draft ? s.draft->title : "<none>");
+        << (s.draft ? s.draft->title : "<none>") << ", journal ";
+    if (s.journal) {
+        out << "of " << s.journal->attempt.candidate << " at " << s.journal->attempt.current
+            << " with " << s.journal->attempt.answeredCount() << " answered";
+    } else {
+        out << "<none>";
+    }
     return out.str();
 }
 
 // ---- The child -------------------------------------------------------------
+
+long microsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count());
+}
 
 [[noreturn]] void childFails(const std::string& what) {
     std::cerr << "child: " << what << std::endl;
     std::_Exit(3);
 }
 
-void report(int fd, long step) {
+// The step and how long it took, in microseconds.
+void report(int fd, long step, long micros) {
     // One write of a few bytes: a pipe takes it whole or not at all.
-    const std::string line = std::to_string(step) + "\n";
+    const std::string line = std::to_string(step) + " " + std::to_string(micros) + "\n";
     if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
         childFails("cannot report to the parent");
     }
 }
 
-[[noreturn]] void runChild(const fs::path& folder, int fd, long run) {
+[[noreturn]] void runChild(const fs::path& folder, int fd, long run, Mode mode) {
+    const AttemptJournalStore journals(folder / kJournalName);
+    std::optional<AttemptJournal> journal;
+    {
+        AttemptJournalStore::Loaded loaded =
+            journals.load(kJournalUser, journalFingerprint(), journalExam()->questions.size());
+        if (loaded.found != AttemptJournalStore::Found::Resumable &&
+            loaded.found != AttemptJournalStore::Found::Nothing) {
+            childFails("the journal left behind cannot be resumed");
+        }
+        journal = std::move(loaded.journal);
+    }
+    if (mode == Mode::JournalOnly) {
+        for (long step = 0;; ++step) {
+            const auto started = std::chrono::steady_clock::now();
+            journal = journalAfter(journal, run, step);
+            if (!journals.save(*journal)) {
+                childFails("a journal was not saved");
+            }
+            report(fd, step, microsSince(started));
+        }
+    }
     JsonFilePreferencesStore prefs(folder / kPreferencesName);
     const ExamDraftStore drafts(folder / kDraftName);
     ResultStore results(prefs);
@@ -194,6 +319,7 @@ void report(int fd, long step) {
                     PasswordHasher(PasswordHasher::minimum()));
     users.load();
     for (long step = 0;; ++step) {
+        const auto started = std::chrono::steady_clock::now();
         switch (step % kOperations) {
         case 0:
             list.insert(list.begin(), recordFor(run, step));
@@ -219,13 +345,19 @@ void report(int fd, long step) {
                 childFails("a flag was not saved");
             }
             break;
-        default:
+        case 4:
             if (!drafts.save(draftFor(run, step))) {
                 childFails("a draft was not saved");
             }
             break;
+        default:
+            journal = journalAfter(journal, run, step);
+            if (!journals.save(*journal)) {
+                childFails("a journal was not saved");
+            }
+            break;
         }
-        report(fd, step);
+        report(fd, step, microsSince(started));
     }
 }
 
@@ -237,6 +369,7 @@ struct Options {
     bool seedGiven = false;
     long epoch = 25;
     bool keep = false;
+    Mode mode = Mode::All;
 };
 
 struct Totals {
@@ -258,6 +391,15 @@ State readBack(const fs::path& folder, std::vector<std::string>& problems) {
         problems.push_back("the draft could not be read and was kept aside");
     }
     state.draft = draft.exam;
+
+    AttemptJournalStore::Loaded journal =
+        AttemptJournalStore(folder / kJournalName)
+            .load(kJournalUser, journalFingerprint(), journalExam()->questions.size());
+    if (journal.found != AttemptJournalStore::Found::Resumable &&
+        journal.found != AttemptJournalStore::Found::Nothing) {
+        problems.push_back("the attempt journal cannot be resumed and was kept aside");
+    }
+    state.journal = std::move(journal.journal);
 
     const fs::path file = folder / kPreferencesName;
     std::error_code ec;
@@ -335,7 +477,8 @@ std::optional<long> parseNumber(const char* text) {
 }
 
 int usage() {
-    std::cerr << "usage: store_kill_harness [--kills N] [--seed S] [--epoch E] [--keep]\n";
+    std::cerr << "usage: store_kill_harness [--kills N] [--seed S] [--epoch E] [--journal-only] "
+                 "[--keep]\n";
     return 2;
 }
 
@@ -355,11 +498,17 @@ int runParent(const std::string& self, const Options& options) {
                           : static_cast<std::uint64_t>(
                                 std::chrono::steady_clock::now().time_since_epoch().count());
     std::mt19937_64 random(seed);
-    std::uniform_int_distribution<long> stepToKill(0, 2 * kOperations - 1);
+    const Mode mode = options.mode;
+    // Journal writes alone are quick, so a child of that round is killed sooner.
+    std::uniform_int_distribution<long> stepToKill(
+        0, mode == Mode::JournalOnly ? 3 : 2 * kOperations - 1);
     std::uniform_real_distribution<double> fraction(0.0, 1.25);
-    // How long a step takes, from the reports (a running average).
-    double stepUs = 20000;
-    std::cout << "store_kill_harness: " << options.kills << " kills, seed " << seed << std::endl;
+    // How long each kind of step takes, from the reports (a running average).
+    std::array<double, kOperations> stepUs;
+    stepUs.fill(20000);
+    std::cout << "store_kill_harness: " << options.kills << " kills"
+              << (mode == Mode::JournalOnly ? " of attempt journal writes" : "") << ", seed "
+              << seed << std::endl;
 
     test_support::TempFolder temp;
     Totals totals;
@@ -371,8 +520,10 @@ int runParent(const std::string& self, const Options& options) {
         long firstWrite;
         bool left = false;
     };
-    std::vector<TempFile> tempFiles = {{std::string(kPreferencesName) + ".tmp", 0},
-                                       {std::string(kDraftName) + ".tmp", kOperations - 1}};
+    std::vector<TempFile> tempFiles = {
+        {std::string(kPreferencesName) + ".tmp", 0},
+        {std::string(kDraftName) + ".tmp", 4},
+        {std::string(kJournalName) + ".tmp", mode == Mode::JournalOnly ? 0 : kJournalOperation}};
     for (long run = 0; run < options.kills; ++run) {
         if (run % options.epoch == 0) {
             folder = temp.path() / ("epoch-" + std::to_string(run / options.epoch));
@@ -398,15 +549,16 @@ int runParent(const std::string& self, const Options& options) {
             const std::string fd = std::to_string(fds[1]);
             const std::string runText = std::to_string(run);
             ::execl(self.c_str(), self.c_str(), "--child", folder.c_str(), fd.c_str(),
-                    runText.c_str(), static_cast<char*>(nullptr));
+                    runText.c_str(), mode == Mode::JournalOnly ? "journal" : "all",
+                    static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         ::close(fds[1]);
 
         // Read the reports while waiting, so the pipe never fills up.
         std::string reports;
+        std::size_t parsed = 0;
         long reported = 0;
-        auto lastReport = std::chrono::steady_clock::now();
         const auto readSome = [&](int timeoutMs) {
             pollfd p{fds[0], POLLIN, 0};
             if (::poll(&p, 1, timeoutMs) <= 0) {
@@ -418,17 +570,17 @@ int runParent(const std::string& self, const Options& options) {
                 return false;
             }
             reports.append(buffer, static_cast<std::size_t>(n));
-            const long lines = static_cast<long>(std::count(buffer, buffer + n, '\n'));
-            if (lines > 0) {
-                const auto now = std::chrono::steady_clock::now();
-                if (reported > 0) {
-                    const double us =
-                        std::chrono::duration<double, std::micro>(now - lastReport).count() /
-                        static_cast<double>(lines);
-                    stepUs = 0.8 * stepUs + 0.2 * us;
+            // Each complete line: "<step> <microseconds it took>".
+            for (std::size_t end; (end = reports.find('\n', parsed)) != std::string::npos;
+                 parsed = end + 1) {
+                std::istringstream line(reports.substr(parsed, end - parsed));
+                long step = -1;
+                double us = 0;
+                if (line >> step >> us && step >= 0) {
+                    double& average = stepUs[static_cast<std::size_t>(operationOf(mode, step))];
+                    average = 0.8 * average + 0.2 * us;
                 }
-                lastReport = now;
-                reported += lines;
+                ++reported;
             }
             return true;
         };
@@ -457,7 +609,8 @@ int runParent(const std::string& self, const Options& options) {
         }
         const auto deadline =
             std::chrono::steady_clock::now() +
-            std::chrono::microseconds(static_cast<long>(fraction(random) * stepUs));
+            std::chrono::microseconds(static_cast<long>(
+                fraction(random) * stepUs[static_cast<std::size_t>(operationOf(mode, target))]));
         while (true) {
             const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
                 deadline - std::chrono::steady_clock::now());
@@ -488,7 +641,7 @@ int runParent(const std::string& self, const Options& options) {
         long completed = 0;
         std::istringstream lines(reports);
         for (std::string line; std::getline(lines, line);) {
-            if (line != std::to_string(completed)) {
+            if (line.substr(0, line.find(' ')) != std::to_string(completed)) {
                 std::cerr << "store_kill_harness: run " << run << ": report \"" << line
                           << "\" out of order\n";
                 return 1;
@@ -497,10 +650,10 @@ int runParent(const std::string& self, const Options& options) {
         }
         State before = model;
         for (long step = 0; step < completed; ++step) {
-            apply(before, run, step);
+            apply(before, mode, run, step);
         }
         State after = before;
-        apply(after, run, completed);
+        apply(after, mode, run, completed);
 
         std::vector<std::string> problems;
         const State actual = readBack(folder, problems);
@@ -519,7 +672,8 @@ int runParent(const std::string& self, const Options& options) {
         for (const std::string& name : names) {
             const bool temporary = std::any_of(tempFiles.begin(), tempFiles.end(),
                                                [&](const TempFile& t) { return t.name == name; });
-            if (name != kPreferencesName && name != kDraftName && !temporary) {
+            if (name != kPreferencesName && name != kDraftName && name != kJournalName &&
+                !temporary) {
                 problems.push_back("a stray file in the data folder: " + name);
             }
         }
@@ -553,7 +707,7 @@ int runParent(const std::string& self, const Options& options) {
         }
         ++totals.kills;
         totals.reported += completed;
-        ++totals.interruptedBy[static_cast<int>(completed % kOperations)];
+        ++totals.interruptedBy[operationOf(mode, completed)];
         model = actual;
     }
 
@@ -570,7 +724,8 @@ int runParent(const std::string& self, const Options& options) {
               << " times; in flight at the kill: " << totals.interruptedBy[0] << " result saves, "
               << totals.interruptedBy[1] << " login creations, " << totals.interruptedBy[2]
               << " setString, " << totals.interruptedBy[3] << " setBool, "
-              << totals.interruptedBy[4] << " draft saves; a temporary file "
+              << totals.interruptedBy[4] << " draft saves, " << totals.interruptedBy[5]
+              << " journal writes; a temporary file "
               << "was left behind by " << totals.tempLeft << " kills (" << totals.tempReused
               << " of them taken over by the next child's writes); at most " << totals.mostFiles
               << " files in the data folder" << std::endl;
@@ -580,13 +735,14 @@ int runParent(const std::string& self, const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string_view(argv[1]) == "--child") {
+    if (argc == 6 && std::string_view(argv[1]) == "--child") {
         const auto fd = parseNumber(argv[3]);
         const auto run = parseNumber(argv[4]);
         if (!fd || !run) {
             return usage();
         }
-        runChild(argv[2], static_cast<int>(*fd), *run);
+        runChild(argv[2], static_cast<int>(*fd), *run,
+                 std::string_view(argv[5]) == "journal" ? Mode::JournalOnly : Mode::All);
     }
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -594,6 +750,10 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--keep") {
             options.keep = true;
+            continue;
+        }
+        if (arg == "--journal-only") {
+            options.mode = Mode::JournalOnly;
             continue;
         }
         if (!hasValue) {
