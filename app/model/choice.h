@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/text/json.h"
+#include "app/text/shared_text.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ struct Choice {
     std::string label;
     std::string text;
     std::string imagePath;
-    std::string imageData;
+    SharedText imageData;
 
     static Choice fromJson(const Json& json);
     static Choice fromJson(Json&& json);

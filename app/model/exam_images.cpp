@@ -84,7 +84,7 @@ bool wantsPicture(const std::string& data, const std::string& path) {
     return text::trimView(data).empty() && !text::trimView(path).empty();
 }
 
-void embedOne(std::string& data, const std::string& path) {
+void embedOne(SharedText& data, const std::string& path) {
     if (wantsPicture(data, path)) {
         data = imagePathToBase64(path);
     }

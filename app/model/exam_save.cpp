@@ -42,8 +42,8 @@ ExamSaveOutcome saveExamFile(Exam exam, FileSaver& saver) {
     outcome.fileName = examFileName(exam.title);
 
     // The pictures that embedding will fill, remembered by where they sit.
-    std::vector<std::pair<std::string*, const std::string*>> filled;
-    forEachPicture(exam, [&filled](std::string& data, std::string& path) {
+    std::vector<std::pair<SharedText*, const std::string*>> filled;
+    forEachPicture(exam, [&filled](SharedText& data, const std::string& path) {
         if (wantsPicture(data, path)) {
             filled.emplace_back(&data, &path);
         }
@@ -60,11 +60,10 @@ ExamSaveOutcome saveExamFile(Exam exam, FileSaver& saver) {
             outcome.file = {false, error.what()};
         }
     }
-    // Only now, with the document gone, do the pictures move out of this copy of the
-    // exam, so that the file's text and a second copy of every picture never meet.
+    // The pictures go back to the current exam, shared with this copy.
     for (const auto& [data, path] : filled) {
         if (!data->empty()) {
-            outcome.pictures.try_emplace(*path, std::move(*data));
+            outcome.pictures.try_emplace(*path, *data);
         }
     }
     return outcome;
@@ -74,7 +73,7 @@ void applyEmbeddedPictures(Exam& exam, const EmbeddedPictures& pictures) {
     if (pictures.empty()) {
         return;
     }
-    forEachPicture(exam, [&pictures](std::string& data, const std::string& path) {
+    forEachPicture(exam, [&pictures](SharedText& data, const std::string& path) {
         if (wantsPicture(data, path)) {
             if (const auto found = pictures.find(path); found != pictures.end()) {
                 data = found->second;

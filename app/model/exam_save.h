@@ -10,7 +10,7 @@ namespace orvanta {
 
 // Base64 data read from picture files while saving, by the path exactly as the
 // exam names it.
-using EmbeddedPictures = std::unordered_map<std::string, std::string>;
+using EmbeddedPictures = std::unordered_map<std::string, SharedText>;
 
 struct ExamSaveOutcome {
     std::string fileName;

@@ -3,6 +3,7 @@
 #include "app/model/choice.h"
 #include "app/model/label_map.h"
 #include "app/text/json.h"
+#include "app/text/shared_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,8 +26,8 @@ struct Question {
     std::vector<std::string> tags;
     std::string imagePath;
     std::string answerImagePath;
-    std::string imageData;
-    std::string answerImageData;
+    SharedText imageData;
+    SharedText answerImageData;
     std::vector<Json> sources; // region items, each an object kept with every key it had
     std::vector<Json> targets;
     LabelMap mapping;
