@@ -2,6 +2,7 @@
 
 #include "app/dragdrop/region_colours.h"
 #include "app/model/exam_images.h"
+#include "app/model/question.h"
 #include "app/model/question_picture.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/picture_decoder.h"
@@ -492,7 +493,7 @@ void DragDropEditorBox::finishDraw(dragdrop::Point start, dragdrop::Point end, d
     item["label"] = (drawSources_ ? "S" : "T") + std::to_string(list.size() + 1);
     item["coords"] = Json::array({coords->left, coords->top, coords->right, coords->bottom});
     if (!text::trimView(imageData_).empty()) {
-        item["parent_image_data"] = imageData_;
+        item["parent_image_data"] = questionPictureMarker();
     }
     list.push_back(std::move(item));
     rebuild();
@@ -519,7 +520,7 @@ void DragDropEditorBox::notify() {
         if (withPicture) {
             for (Json& copy : copies) {
                 if (copy.is_object()) {
-                    copy["parent_image_data"] = imageData_;
+                    copy["parent_image_data"] = questionPictureMarker();
                 }
             }
         }

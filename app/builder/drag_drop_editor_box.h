@@ -2,6 +2,7 @@
 
 #include "app/dragdrop/drag_drop_regions.h"
 #include "app/text/json.h"
+#include "app/text/shared_text.h"
 
 #include <QImage>
 #include <QStringList>
@@ -41,11 +42,11 @@ public:
         const Theme& theme;
         FilePicker& picker;
         std::string imagePath;
-        std::string imageData;
+        SharedText imageData;
         std::vector<Json> sources;
         std::vector<Json> targets;
         // picture path, picture data, sources, targets — after every change
-        std::function<void(const std::string&, const std::string&, const std::vector<Json>&,
+        std::function<void(const std::string&, const SharedText&, const std::vector<Json>&,
                            const std::vector<Json>&)>
             onChanged;
     };
@@ -54,7 +55,7 @@ public:
     ~DragDropEditorBox() override;
 
     const std::string& imagePath() const { return imagePath_; }
-    const std::string& imageData() const { return imageData_; }
+    const SharedText& imageData() const { return imageData_; }
     const std::vector<Json>& sources() const { return sources_; }
     const std::vector<Json>& targets() const { return targets_; }
     bool drawsSources() const { return drawSources_; }
@@ -85,12 +86,12 @@ private:
 
     const Theme& theme_;
     FilePicker& picker_;
-    std::function<void(const std::string&, const std::string&, const std::vector<Json>&,
+    std::function<void(const std::string&, const SharedText&, const std::vector<Json>&,
                        const std::vector<Json>&)>
         onChanged_;
 
     std::string imagePath_;
-    std::string imageData_;
+    SharedText imageData_;
     std::vector<Json> sources_;
     std::vector<Json> targets_;
     bool drawSources_ = true;

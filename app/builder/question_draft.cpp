@@ -102,12 +102,12 @@ Question QuestionDraft::toQuestion(const Question& original) const {
         question.sources = dragSources;
         question.targets = dragTargets;
         question.mapping = dragMapping;
-        // The regions carry the picture they were drawn on.
+        // The regions carry the picture they were drawn on, held once.
         if (!question.imageData.empty()) {
             for (auto* items : {&question.sources, &question.targets}) {
                 for (Json& item : *items) {
                     if (item.is_object()) {
-                        item["parent_image_data"] = question.imageData;
+                        item["parent_image_data"] = questionPictureMarker();
                     }
                 }
             }

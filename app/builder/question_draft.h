@@ -27,14 +27,14 @@ struct QuestionDraft {
     std::string tags;
     // The picture of the non-drag-and-drop types; the region editor has its own.
     std::string qImagePath;
-    std::string qImageData;
+    SharedText qImageData;
     std::vector<Choice> choices;
     // Upper-case labels in the order they were marked, each once.
     std::vector<std::string> correct;
     std::string dragImagePath;
-    std::string dragImageData;
+    SharedText dragImageData;
     std::string dragAnswerImagePath;
-    std::string dragAnswerImageData;
+    SharedText dragAnswerImageData;
     std::vector<Json> dragSources;
     std::vector<Json> dragTargets;
     LabelMap dragMapping;

@@ -309,7 +309,7 @@ void QuestionEditorDialog::buildDragDrop() {
         DragDropEditorBox::Inputs{
             theme_, picker_, draft_.dragImagePath, draft_.dragImageData, draft_.dragSources,
             draft_.dragTargets,
-            [this](const std::string& path, const std::string& data,
+            [this](const std::string& path, const SharedText& data,
                    const std::vector<Json>& sources, const std::vector<Json>& targets) {
                 guard([&] {
                     draft_.dragImagePath = path;

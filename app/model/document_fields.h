@@ -9,7 +9,8 @@ namespace orvanta {
 // both always write the same document.
 //
 // A sink offers: text, number, boolean, optionalNumber, picture (data, or the
-// picture file's Base64 when the data is empty), texts, items (region objects),
+// picture file's Base64 when the data is empty), texts, items (region objects,
+// with the question's picture in place of its marker),
 // mapping, and objects (a list written through a visit function).
 
 template <typename Sink> void visitChoiceFields(const Choice& c, Sink& sink) {
@@ -32,8 +33,8 @@ template <typename Sink> void visitQuestionFields(const Question& q, Sink& sink)
     sink.text("answer_image_path", q.answerImagePath);
     sink.picture("image_data", q.imageData, q.imagePath);
     sink.picture("answer_image_data", q.answerImageData, q.answerImagePath);
-    sink.items("sources", q.sources);
-    sink.items("targets", q.targets);
+    sink.items("sources", q.sources, q.imageData);
+    sink.items("targets", q.targets, q.imageData);
     sink.mapping("mapping", q.mapping);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/model/exam_images.h"
 #include "app/model/label_map.h"
+#include "app/model/question.h"
 #include "app/text/json.h"
 #include "app/text/json_writer.h"
 
@@ -56,9 +57,13 @@ public:
         writeKey(key);
         list(values, [&](const std::string& v) { writeJsonString(out_, v); });
     }
-    void items(std::string_view key, const std::vector<Json>& values) {
+    void items(std::string_view key, const std::vector<Json>& values,
+               const std::string& questionPicture) {
         writeKey(key);
-        list(values, [&](const Json& v) { writeJson(out_, v, JsonStyle::Indented2, depth_ + 2); });
+        list(values, [&](const Json& v) {
+            writeJson(out_, isQuestionPictureItem(v) ? writtenRegionItem(v, questionPicture) : v,
+                      JsonStyle::Indented2, depth_ + 2);
+        });
     }
     void mapping(std::string_view key, const LabelMap& map) {
         writeKey(key);
@@ -83,6 +88,13 @@ public:
     }
 
 private:
+    static bool isQuestionPictureItem(const Json& item) {
+        if (!item.is_object()) {
+            return false;
+        }
+        const auto it = item.find("parent_image_data");
+        return it != item.end() && isQuestionPictureMarker(*it);
+    }
     void newline(int depth) {
         out_.push_back('\n');
         out_.append(static_cast<std::size_t>(depth) * 2, ' ');

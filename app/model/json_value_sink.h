@@ -3,6 +3,7 @@
 #include "app/model/exam_images.h"
 #include "app/model/label_map.h"
 #include "app/model/label_map_json.h"
+#include "app/model/question.h"
 #include "app/text/json.h"
 
 #include <cstdint>
@@ -30,8 +31,14 @@ public:
     void texts(std::string_view key, const std::vector<std::string>& values) {
         object[std::string(key)] = values;
     }
-    void items(std::string_view key, const std::vector<Json>& values) {
-        object[std::string(key)] = Json::array_t(values.begin(), values.end());
+    void items(std::string_view key, const std::vector<Json>& values,
+               const std::string& questionPicture) {
+        Json::array_t array;
+        array.reserve(values.size());
+        for (const Json& item : values) {
+            array.push_back(writtenRegionItem(item, questionPicture));
+        }
+        object[std::string(key)] = std::move(array);
     }
     void mapping(std::string_view key, const LabelMap& map) {
         object[std::string(key)] = labelMapJson(map);

@@ -90,7 +90,56 @@ Question Question::fromJson(Json&& json) {
     q.sources = takeRegionItems(json, "sources");
     q.targets = takeRegionItems(json, "targets");
     q.mapping = takeMapping(json);
+    shareQuestionPicture(q);
     return q;
+}
+
+namespace {
+
+constexpr std::uint64_t kQuestionPictureSubtype = 0x51; // 'Q'
+constexpr const char* kParentPictureKey = "parent_image_data";
+
+} // namespace
+
+Json questionPictureMarker() {
+    return Json::binary({}, kQuestionPictureSubtype);
+}
+
+bool isQuestionPictureMarker(const Json& value) {
+    return value.is_binary() && value.get_binary().has_subtype() &&
+           value.get_binary().subtype() == kQuestionPictureSubtype;
+}
+
+void shareQuestionPicture(Question& question) {
+    const std::string& picture = question.imageData;
+    if (picture.empty()) {
+        return;
+    }
+    for (std::vector<Json>* items : {&question.sources, &question.targets}) {
+        for (Json& item : *items) {
+            if (!item.is_object()) {
+                continue;
+            }
+            const auto it = item.find(kParentPictureKey);
+            if (it != item.end() && it->is_string() &&
+                it->get_ref<const std::string&>() == picture) {
+                *it = questionPictureMarker();
+            }
+        }
+    }
+}
+
+Json writtenRegionItem(const Json& item, const std::string& questionPicture) {
+    if (!item.is_object()) {
+        return item;
+    }
+    const auto it = item.find(kParentPictureKey);
+    if (it == item.end() || !isQuestionPictureMarker(*it)) {
+        return item;
+    }
+    Json written = item;
+    written[kParentPictureKey] = questionPicture;
+    return written;
 }
 
 Json Question::toJson() const {

@@ -43,6 +43,16 @@ struct Question {
     bool operator==(const Question&) const = default;
 };
 
+// A region item's "parent_image_data" that is the question's own picture is
+// held in memory as this marker instead of a copy of the picture, and written
+// back as the picture; an item with a picture of its own keeps it.
+Json questionPictureMarker();
+bool isQuestionPictureMarker(const Json& value);
+// Turns every region item's copy of the question's picture into the marker.
+void shareQuestionPicture(Question& question);
+// `item` as it is written, the marker replaced by the question's picture.
+Json writtenRegionItem(const Json& item, const std::string& questionPicture);
+
 void renumberQuestionsSequentially(std::vector<Question>& questions);
 class QuestionList;
 // Changes only the questions whose number is not already right.

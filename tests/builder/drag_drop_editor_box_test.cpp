@@ -1,4 +1,5 @@
 #include "app/builder/drag_drop_editor_box.h"
+#include "app/model/question.h"
 #include "app/text/base64.h"
 #include "tests/support/fake_file_picker.h"
 #include "tests/support/temp_folder.h"
@@ -172,7 +173,9 @@ TEST_F(DragDropEditorBoxTest, DrawnRectanglesBecomePicturePixelsOrAreDropped) {
         expected["label"] = "S1";
         expected["coords"] = *c.coords;
         expected["parent_image_data"] = data;
-        EXPECT_EQ(item.dump(), expected.dump());
+        // Held as a reference to the question's picture, written as the picture.
+        EXPECT_TRUE(isQuestionPictureMarker(item["parent_image_data"]));
+        EXPECT_EQ(writtenRegionItem(item, data).dump(), expected.dump());
         EXPECT_TRUE(reports[0].targets.empty());
         EXPECT_EQ(reports[0].data, data);
         const Json& coords = item["coords"];
@@ -252,7 +255,7 @@ TEST_F(DragDropEditorBoxTest, ReportedItemsKeepTheirKeysAndCarryThePictureData) 
         if (withData) {
             kept["parent_image_data"] = data; // replaced in place, the order stays
         }
-        EXPECT_EQ(sources[0].dump(), kept.dump());
+        EXPECT_EQ(writtenRegionItem(sources[0], data).dump(), kept.dump());
         EXPECT_EQ(sources[1].contains("parent_image_data"), withData);
         EXPECT_EQ(labelsOf(sources), (std::vector<std::string>{"S1", "S2"}));
         // The editor's own items are not enriched.
@@ -267,7 +270,7 @@ TEST_F(DragDropEditorBoxTest, ReportedItemsKeepTheirKeysAndCarryThePictureData) 
     ASSERT_EQ(reports[0].targets.size(), 1u);
     Json expected = target;
     expected["parent_image_data"] = data;
-    EXPECT_EQ(reports[0].targets[0].dump(), expected.dump());
+    EXPECT_EQ(writtenRegionItem(reports[0].targets[0], data).dump(), expected.dump());
 }
 
 TEST_F(DragDropEditorBoxTest, CoordsInAnotherFormAreListedRawAndOutlinedAtTheCorner) {
@@ -441,7 +444,8 @@ TEST_F(DragDropEditorBoxTest, PickingAPictureClearsTheRegionsAndReportsAtOnce) {
     // A region drawn on the new picture carries the new data.
     draw({10, 10}, {100, 100});
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[1].sources.at(0)["parent_image_data"], reports[0].data);
+    EXPECT_EQ(writtenRegionItem(reports[1].sources.at(0), reports[0].data)["parent_image_data"],
+              reports[0].data);
 }
 
 } // namespace

@@ -337,8 +337,10 @@ TEST_F(QuestionEditorDialogTest, DragAndDropQuestionIsSavedWithItsRegionsAndWith
     // Every region carries the picture it was drawn on.
     ASSERT_EQ(saved->sources.size(), 1u);
     EXPECT_EQ(saved->sources[0]["coords"], q.sources[0]["coords"]);
-    EXPECT_EQ(saved->sources[0]["parent_image_data"], test_support::kPngBase64);
-    EXPECT_EQ(saved->targets[0]["parent_image_data"], test_support::kPngBase64);
+    EXPECT_EQ(writtenRegionItem(saved->sources[0], saved->imageData)["parent_image_data"],
+              test_support::kPngBase64);
+    EXPECT_EQ(writtenRegionItem(saved->targets[0], saved->imageData)["parent_image_data"],
+              test_support::kPngBase64);
 }
 
 TEST_F(QuestionEditorDialogTest, SavedQuestionHasNoNumberAndKeepsWhatItsTypeDoesNotEdit) {

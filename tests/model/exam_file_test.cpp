@@ -1,6 +1,7 @@
 #include "app/model/exam_file.h"
 #include "app/model/exam_images.h"
 #include "app/model/format_error.h"
+#include "app/model/question.h"
 #include "app/text/json_reader.h"
 #include "app/text/json_writer.h"
 #include "app/text/text_util.h"
@@ -188,6 +189,56 @@ TEST(ParseExamDocument, ReadsAnExamAndReportsWhatIsWrong) {
     EXPECT_THROW(parseExamDocument(""), JsonParseError);
     EXPECT_THROW(parseExamDocument("[{\"title\":\"x\"}]"), FormatError);
     EXPECT_THROW(parseExamDocument(R"({"questions":[{"choices":[1]}]})"), FormatError);
+}
+
+} // namespace
+} // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// Every region item of a drag-and-drop question usually carries the whole
+// picture again. In memory the copies are one picture, shared by the question,
+// its items and every later version; the file written holds them as they were
+// read, key for key.
+TEST(RegionItemPictureTest, CopiesOfTheQuestionPictureAreHeldOnceAndWrittenBackAsRead) {
+    const std::string picture = "iVBORw0KGgo" + std::string(4000, 'A');
+    Json question = Json::object();
+    question["qtype"] = "dragdrop";
+    question["text"] = "Drag each device onto its layer";
+    question["image_data"] = picture;
+    question["sources"] = Json::array();
+    for (int i = 1; i <= 3; ++i) {
+        Json item = Json::object();
+        item["label"] = "S" + std::to_string(i);
+        item["parent_image_data"] = picture;
+        item["coords"] = Json::array({0, 0, 10, 10});
+        question["sources"].push_back(item);
+    }
+    Json own = Json::object();
+    own["label"] = "T1";
+    own["parent_image_data"] = "iVBORw0KGgoother";
+    question["targets"] = Json::array({own});
+    Json document = Json::object();
+    document["title"] = "Layers";
+    document["questions"] = Json::array({question});
+
+    const Exam exam = parseExamDocument(toJsonText(document, JsonStyle::Compact));
+    const Question& read = exam.questions[0];
+    for (const Json& item : read.sources) {
+        EXPECT_TRUE(isQuestionPictureMarker(item["parent_image_data"]));
+    }
+    EXPECT_EQ(read.targets[0]["parent_image_data"], "iVBORw0KGgoother");
+
+    const Json written = parseJson(examDocumentText(exam));
+    EXPECT_EQ(written["questions"][0]["sources"], question["sources"]);
+    EXPECT_EQ(written["questions"][0]["targets"], question["targets"]);
+    EXPECT_EQ(exam.questions[0].toJson()["sources"], question["sources"]);
+
+    // A copy of the question, as an editor or a later version makes, shares it.
+    Question copy = read;
+    copy.text = "Edited";
+    EXPECT_TRUE(copy.imageData.sharesWith(read.imageData));
 }
 
 } // namespace

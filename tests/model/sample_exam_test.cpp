@@ -157,7 +157,8 @@ TEST(SampleExamTest, PictureDragDropMarksEveryRegionInsideTheWholePicture) {
             EXPECT_LE(item["coords"][2].get<int>(), width);
             EXPECT_LE(item["coords"][3].get<int>(), height);
             ASSERT_TRUE(item.contains("parent_image_data"));
-            EXPECT_EQ(item["parent_image_data"].get<std::string>(), q->imageData);
+            EXPECT_EQ(writtenRegionItem(item, q->imageData)["parent_image_data"].get<std::string>(),
+                      q->imageData);
         }
     }
 }
