@@ -607,6 +607,47 @@ TEST_F(AppShellTest, ASubmittedAttemptIsStoredAndShownFirstOnTheResultsPage) {
     EXPECT_EQ(find("resultRow1"), nullptr);
 }
 
+// An import that lands while an attempt runs changes the exam for the next
+// attempt only: the running one goes on over the questions it showed and is
+// scored against them, even though the exam it started on is gone.
+TEST_F(AppShellTest, AnImportLandingUnderARunningAttemptLeavesItsQuestionsAndScore) {
+    start();
+    signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    importFile();
+
+    // A replacing exam is picked; it is merged only when the event loop runs
+    // again, by which time the attempt has started.
+    fake.filePicker.pickBytes(
+        "other.exam",
+        R"({"title":"Other","questions":[{"qtype":"single","text":"Other 1","choices":)"
+        R"([{"label":"A","text":"x"},{"label":"B","text":"y"}],"correct":["B"]}]})");
+    QTest::mouseClick(find("importFileButton"), Qt::LeftButton);
+    QTest::mouseClick(find("railDestination2"), Qt::LeftButton);
+    auto* exam = find<TakeExamView>("takeExamView");
+    ASSERT_NE(exam, nullptr);
+    find<TextField>("candidateNameField")->setText(QStringLiteral("Ann Lee"));
+    QTest::mouseClick(find("startExamButton"), Qt::LeftButton);
+    ASSERT_TRUE(exam->attempt().isRunning());
+    QTest::mouseClick(exam->findPart("choiceCard0"), Qt::LeftButton);
+    ASSERT_EQ(shell->state().exam().title, "Untitled Exam") << "the import landed too early";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->state().exam().title == "Other"; }, 10000));
+    settle();
+    ASSERT_EQ(find<TakeExamView>("takeExamView"), exam);
+    EXPECT_EQ(exam->attempt().order().size(), 2u);
+    exam->findPart<QAbstractButton>("nextButton")->click();
+    QTest::mouseClick(exam->findPart("choiceCard1"), Qt::LeftButton);
+    exam->findPart<QAbstractButton>("nextButton")->click(); // the last question submits
+    settle();
+
+    ASSERT_EQ(shell->state().results().size(), 1u);
+    const ResultRecord& record = shell->state().results().front();
+    EXPECT_EQ(record.examTitle, "Untitled Exam");
+    EXPECT_EQ(record.total, 2);
+    EXPECT_EQ(record.score, 2);
+}
+
 // From sign-in to a stored result: the sample exam imported, a drag-and-drop answer made
 // with the mouse on the scaled exam view, the attempt submitted and listed first.
 TEST_F(AppShellTest, AnAttemptWithADragAndDropAnswerEndsStoredAndFirstOnResults) {
