@@ -2,8 +2,8 @@
 
 #include "app/model/question_picture.h"
 #include "app/platform/picture_decoder.h"
+#include "app/platform/when_ready.h"
 
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -59,27 +59,25 @@ void QuestionPictureCache::request(std::size_t index, const Question& question, 
         entry.pending =
             QtConcurrent::run([question] { return QuestionPictures::decode(question); });
     }
-    auto* watcher = new QFutureWatcher<QuestionPictures>(this);
+    // The cache takes the pictures whoever asked; `ready` runs only while the
+    // one who asked is still there.
     QPointer<QObject> guard = context;
     const bool hasContext = context != nullptr;
-    connect(watcher, &QFutureWatcher<QuestionPictures>::finished, this,
-            [this, watcher, index, guard, hasContext, ready = std::move(ready)] {
-                watcher->deleteLater();
-                const QFuture<QuestionPictures> future = watcher->future();
-                const auto found = entries_.find(index);
-                if (found == entries_.end() || future.resultCount() == 0) {
-                    return;
-                }
-                if (!found->second.pictures) {
-                    found->second.pictures =
-                        std::make_shared<const QuestionPictures>(future.result());
-                    found->second.pending = {};
-                }
-                if (ready && (!hasContext || !guard.isNull())) {
-                    ready(*found->second.pictures);
-                }
-            });
-    watcher->setFuture(entry.pending);
+    whenReady(entry.pending, this,
+              [this, index, guard, hasContext, ready = std::move(ready)](QuestionPictures decoded) {
+                  const auto found = entries_.find(index);
+                  if (found == entries_.end()) {
+                      return;
+                  }
+                  if (!found->second.pictures) {
+                      found->second.pictures =
+                          std::make_shared<const QuestionPictures>(std::move(decoded));
+                      found->second.pending = {};
+                  }
+                  if (ready && (!hasContext || !guard.isNull())) {
+                      ready(*found->second.pictures);
+                  }
+              });
     evict();
 }
 

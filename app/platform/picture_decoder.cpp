@@ -1,10 +1,10 @@
 #include "app/platform/picture_decoder.h"
 
+#include "app/platform/when_ready.h"
 #include "app/text/base64.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFutureWatcher>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -51,16 +51,7 @@ QFuture<QImage> decodeUiImageFromBase64(std::string text) {
 
 void whenDecoded(const QFuture<QImage>& future, QObject* context,
                  std::function<void(const QImage&)> done) {
-    auto* watcher = new QFutureWatcher<QImage>(context);
-    QObject::connect(
-        watcher, &QFutureWatcher<QImage>::finished, context, [watcher, done = std::move(done)] {
-            const QImage image = watcher->future().isValid() && watcher->future().resultCount() > 0
-                                     ? watcher->future().result()
-                                     : QImage();
-            watcher->deleteLater();
-            done(image);
-        });
-    watcher->setFuture(future);
+    whenReady(future, context, std::move(done));
 }
 
 } // namespace orvanta
