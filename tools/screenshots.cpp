@@ -2,11 +2,13 @@
 // README. Usage: orvanta-screenshots OUTPUT_FOLDER FONT_FOLDER LOGO SAMPLE_BANK SAMPLE_EXAM
 // MIXED_LAYOUT_BANK
 #include "app/builder/question_row_delegate.h"
+#include "app/exam/attempt_journal_store.h"
 #include "app/exam/exam_surface_view.h"
 #include "app/exam/take_exam_view.h"
 #include "app/import/import_view.h"
 #include "app/import/importer.h"
 #include "app/model/detail_entry.h"
+#include "app/model/exam_draft_store.h"
 #include "app/model/result_store.h"
 #include "app/platform/json_file_preferences_store.h"
 #include "app/platform/platform.h"
@@ -79,7 +81,7 @@ std::vector<ResultRecord> sampleResults(const QString& bankPath) {
             const Question& q = questions[i];
             DetailEntry entry;
             entry.number = static_cast<int>(i + 1);
-            entry.type = q.qtype;
+            entry.type = q.typeText();
             entry.question = q.text;
             entry.correctLabels = q.correct;
             entry.correct = (i + 1) % static_cast<std::size_t>(attempt.wrongEvery) != 0;
@@ -209,8 +211,13 @@ int main(int argc, char** argv) {
         ResultStore(preferences).save(sampleResults(bankPath));
         Platform platform{preferences, credentials, biometrics, picker, saver, [] {}};
 
-        AppShell shell(
-            AppShell::Inputs{platform, theme, "screenshot-pw1", std::string(30, 'k'), logo});
+        const std::filesystem::path folder = data.path().toStdString();
+        ExamDraftStore drafts(folder / "draft.exam");
+        AttemptJournalStore journal(folder / "attempt.journal.json");
+        AppShell::Inputs inputs{platform, theme, "screenshot-pw1", std::string(30, 'k'), logo};
+        inputs.drafts = &drafts;
+        inputs.journal = &journal;
+        AppShell shell(inputs);
         shell.resize(size);
         shell.show();
         settle(200);
@@ -281,6 +288,23 @@ int main(int argc, char** argv) {
         QTest::keyClick(keys, Qt::Key_Right);
         settle(600);
         ok &= save(shell, out, QStringLiteral("exam-dragdrop-panels"), size);
+
+        // The attempt as the next start finds it after a crash: the exam and
+        // the journal are on disk within a second, and Take Exam offers it.
+        settle(1500);
+        {
+            AppShell next(inputs);
+            next.resize(size);
+            next.show();
+            settle(200);
+            child<TextField>(next, "usernameField")->setText(QStringLiteral("Admin"));
+            child<TextField>(next, "passwordField")->setText(QStringLiteral("screenshot-pw1"));
+            child<QPushButton>(next, "loginButton")->click();
+            settle(200);
+            QTest::mouseClick(child<QWidget>(next, "railDestination2"), Qt::LeftButton);
+            settle(600);
+            ok &= save(next, out, QStringLiteral("take-exam-resume"), size);
+        }
 
         // Leaving the exam brings an administrator to the Builder.
         exam->findPart<QPushButton>("examTopExitButton")->click();
