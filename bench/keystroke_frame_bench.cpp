@@ -2,9 +2,10 @@
 // under the offscreen platform: a 100 MB exam (10,000 questions of 10 KB) is
 // being saved, a 26 MB text bank is being imported, and the draft writer keeps
 // the exam on disk, while a key goes into the title field every frame. Reported:
-// the longest gap between two ticks of a 60 Hz timer while the keys are typed,
-// and the longest time one key took on the UI thread. Nothing the workers do
-// may make a key wait for them.
+// the longest gap between two ticks of a 60 Hz timer while the keys are typed
+// (the merge of the imported questions lands among them), and the longest time
+// one key took on the UI thread. Nothing the workers do may make a key wait
+// for them.
 #include "app/model/exam_draft_store.h"
 #include "app/shell/app_shell.h"
 #include "app/ui/text_field.h"
@@ -36,7 +37,7 @@ Exam bigExam() {
     Exam exam;
     exam.title = "Networking Basics";
     for (int i = 0; i < 10'000; ++i) {
-        Question q("single", "Question " + std::to_string(i + 1) + " " + std::string(10'000, 'x'));
+        Question q(QuestionType::Single, "Question " + std::to_string(i + 1) + " " + std::string(10'000, 'x'));
         q.choices = {{"A", "DHCP", "", ""}, {"B", "DNS", "", ""}};
         q.correct = {"B"};
         exam.questions.push_back(std::move(q));
@@ -96,6 +97,8 @@ void BM_KeystrokeDuringSaveAndImport(benchmark::State& state) {
         child<QAbstractButton>(shell, "saveExamButton")->click();
         QLineEdit* title = child<TextField>(shell, "examTitleField")->lineEdit();
         title->setFocus();
+        // The Builder page is laid out and drawn once before the keys begin.
+        QApplication::processEvents();
 
         QElapsedTimer clock;
         QElapsedTimer key;
