@@ -33,7 +33,7 @@ ExamSnapshot examOf(bool pictures) {
     std::mt19937_64 random(5);
     for (int n = 1; n <= kQuestions; ++n) {
         const bool drag = n % 25 == 0;
-        Question q(drag ? "dragdrop" : "multiple",
+        Question q(drag ? QuestionType::DragDrop : QuestionType::Multiple,
                    "Question " + std::to_string(n) +
                        ": which of these hold for the network shown?");
         for (const char* label : {"A", "B", "C", "D"}) {
@@ -72,7 +72,7 @@ AttemptJournal answeredJournal(const ExamSnapshot& exam) {
     ExamAttempt attempt(exam, "bench", clock);
     attempt.start("Bench Candidate");
     for (int i = 0; i < kQuestions; ++i) {
-        if (attempt.currentQuestion()->qtype == "dragdrop") {
+        if (attempt.currentQuestion()->qtype == QuestionType::DragDrop) {
             attempt.recordDragAnswer(LabelMap{{"S1", "T2"}, {"S2", "T1"}});
         } else {
             attempt.chooseChoice("A");

@@ -27,7 +27,7 @@ Exam examOf(int questions, std::size_t textSize = 0) {
     exam.title = "Networking Basics";
     exam.questions.reserve(static_cast<std::size_t>(questions));
     for (int i = 0; i < questions; ++i) {
-        Question q(i % 5 == 0 ? "multiple" : "single",
+        Question q(i % 5 == 0 ? QuestionType::Multiple : QuestionType::Single,
                    "Which protocol resolves host names into addresses on a network that "
                    "uses both IPv4 and IPv6, question " +
                        std::to_string(i + 1) + "?");

@@ -39,7 +39,7 @@ std::string pictureBase64(int width, int height) {
 }
 
 Question dragQuestion() {
-    Question q("dragdrop", "Label the diagram");
+    Question q(QuestionType::DragDrop, "Label the diagram");
     q.imageData = pictureBase64(4000, 3000);
     // Sources on the left half, targets on the right half, 5 columns × 10 rows each.
     for (int i = 0; i < 50; ++i) {

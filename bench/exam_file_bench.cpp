@@ -31,7 +31,7 @@ std::string generateExamFile(int questions, double megabytes) {
     Exam exam;
     exam.title = "Big";
     for (int i = 0; i < questions; ++i) {
-        Question q("single", "Question " + std::to_string(i + 1) + "?");
+        Question q(QuestionType::Single, "Question " + std::to_string(i + 1) + "?");
         for (const char* label : {"A", "B", "C", "D"}) {
             q.choices.push_back({label, std::string("choice ") + label, "", ""});
         }

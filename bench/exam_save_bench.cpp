@@ -77,7 +77,7 @@ int prepare(const fs::path& folder, double megabytes) {
     Exam exam;
     exam.title = "Saved Pictures";
     for (int i = 0; i < kQuestions; ++i) {
-        Question q("single", "Which picture is number " + std::to_string(i + 1) + "?");
+        Question q(QuestionType::Single, "Which picture is number " + std::to_string(i + 1) + "?");
         for (const char* label : {"A", "B", "C", "D"}) {
             q.choices.push_back({label, std::string("choice ") + label, "", ""});
         }

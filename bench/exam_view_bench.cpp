@@ -29,8 +29,8 @@ Exam examOf(int questions, int choices, bool pictures) {
     Exam exam;
     exam.title = "Bench";
     for (int q = 0; q < questions; ++q) {
-        Question question("single", "Question " + std::to_string(q + 1) +
-                                        ": which of these pictures shows the answer?");
+        Question question(QuestionType::Single, "Question " + std::to_string(q + 1) +
+                                                    ": which of these pictures shows the answer?");
         for (int c = 0; c < choices; ++c) {
             Choice choice;
             choice.label = std::string(1, static_cast<char>('A' + c));

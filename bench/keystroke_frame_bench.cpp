@@ -37,7 +37,8 @@ Exam bigExam() {
     Exam exam;
     exam.title = "Networking Basics";
     for (int i = 0; i < 10'000; ++i) {
-        Question q(QuestionType::Single, "Question " + std::to_string(i + 1) + " " + std::string(10'000, 'x'));
+        Question q(QuestionType::Single,
+                   "Question " + std::to_string(i + 1) + " " + std::string(10'000, 'x'));
         q.choices = {{"A", "DHCP", "", ""}, {"B", "DNS", "", ""}};
         q.correct = {"B"};
         exam.questions.push_back(std::move(q));

@@ -35,7 +35,7 @@ std::string choicePicture(int seed) {
 }
 
 Question picturedQuestion() {
-    Question question("multiple", "Which of these pictures show a bridge?");
+    Question question(QuestionType::Multiple, "Which of these pictures show a bridge?");
     for (int c = 0; c < 26; ++c) {
         Choice choice;
         choice.label = std::string(1, static_cast<char>('A' + c));

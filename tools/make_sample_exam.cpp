@@ -361,8 +361,9 @@ Exam sampleExam() {
     exam.passingScorePercent = 70;
 
     {
-        Question q("single", "The picture shows the network of a small office. Which topology "
-                             "does it use?");
+        Question q(QuestionType::Single,
+                   "The picture shows the network of a small office. Which topology "
+                   "does it use?");
         q.imageData = pngBase64(starOfficePicture());
         q.choices = {choice("A", "Bus"), choice("B", "Ring"), choice("C", "Star"),
                      choice("D", "Mesh")};
@@ -372,7 +373,7 @@ Exam sampleExam() {
         exam.questions.push_back(std::move(q));
     }
     {
-        Question q("single", "Which picture shows a ring topology?");
+        Question q(QuestionType::Single, "Which picture shows a ring topology?");
         q.choices = {choice("A", "Picture A", pngBase64(topologyPicture(Topology::Star))),
                      choice("B", "Picture B", pngBase64(topologyPicture(Topology::Ring))),
                      choice("C", "Picture C", pngBase64(topologyPicture(Topology::Bus))),
@@ -384,8 +385,8 @@ Exam sampleExam() {
         exam.questions.push_back(std::move(q));
     }
     {
-        Question q("single", "How many usable host addresses does the IPv4 network "
-                             "192.168.1.0/24 have?");
+        Question q(QuestionType::Single, "How many usable host addresses does the IPv4 network "
+                                         "192.168.1.0/24 have?");
         q.choices = {choice("A", "254"), choice("B", "255"), choice("C", "256"), choice("D", "24")};
         q.correct = {"A"};
         q.explanation = "A /24 leaves 8 bits for hosts: 2^8 = 256 addresses. The first "
@@ -396,8 +397,8 @@ Exam sampleExam() {
         exam.questions.push_back(std::move(q));
     }
     {
-        Question q("multiple", "Which of these IPv4 ranges are reserved for private "
-                               "networks? (Choose all that apply.)");
+        Question q(QuestionType::Multiple, "Which of these IPv4 ranges are reserved for private "
+                                           "networks? (Choose all that apply.)");
         q.choices = {choice("A", "10.0.0.0/8"), choice("B", "172.16.0.0/12"),
                      choice("C", "192.168.0.0/16"), choice("D", "8.8.8.0/24")};
         q.correct = {"A", "B", "C"};
@@ -407,7 +408,8 @@ Exam sampleExam() {
         exam.questions.push_back(std::move(q));
     }
     {
-        Question q("truefalse", "A switch forwards frames by their destination MAC address.");
+        Question q(QuestionType::TrueFalse,
+                   "A switch forwards frames by their destination MAC address.");
         q.choices = {choice("A", "True"), choice("B", "False")};
         q.correct = {"A"};
         q.explanation = "A switch learns which MAC address is reached through which port and "
@@ -418,7 +420,7 @@ Exam sampleExam() {
     {
         const LayersPicture picture = layersPicture();
         const std::string data = pngBase64(picture.image);
-        Question q("dragdrop", "Drag each protocol onto the OSI layer it works at.");
+        Question q(QuestionType::DragDrop, "Drag each protocol onto the OSI layer it works at.");
         // Where the author's picture was when the exam was saved, as on the author's
         // machine; elsewhere the embedded copy stands in for the missing file.
         q.imagePath = "C:\\Exams\\pictures\\osi-layers.png";
@@ -437,7 +439,7 @@ Exam sampleExam() {
         exam.questions.push_back(std::move(q));
     }
     {
-        Question q("dragdrop", "Drag each device onto what it does.");
+        Question q(QuestionType::DragDrop, "Drag each device onto what it does.");
         const std::array<const char*, 3> devices{"Router", "Switch", "Wireless access point"};
         const std::array<const char*, 3> jobs{
             "Connects wireless devices to a wired network",

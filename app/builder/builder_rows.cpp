@@ -5,7 +5,7 @@
 namespace orvanta {
 
 Question newBuilderQuestion() {
-    Question question("single", "");
+    Question question(QuestionType::Single, "");
     question.choices = {Choice{"A", "", "", ""}, Choice{"B", "", "", ""}};
     question.correct = {"A"};
     return question;
@@ -16,7 +16,7 @@ std::int64_t builderBadgeNumber(const Question& question, std::size_t index) {
 }
 
 std::string builderRowDetail(const Question& question) {
-    std::string detail = text::toUpper(question.qtype);
+    std::string detail = text::toUpper(question.typeText());
     detail += " • ";
     detail += std::to_string(question.choices.size());
     detail += " choices • Correct: ";

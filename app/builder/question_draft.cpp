@@ -20,6 +20,7 @@ void addOnce(std::vector<std::string>& labels, std::string label) {
 QuestionDraft QuestionDraft::of(const Question& question) {
     QuestionDraft draft;
     draft.qtype = question.qtype;
+    draft.otherType = question.otherType;
     draft.text = question.text;
     draft.explanation = question.explanation;
     draft.tags = joinTags(question.tags);
@@ -39,9 +40,10 @@ QuestionDraft QuestionDraft::of(const Question& question) {
     return draft;
 }
 
-void QuestionDraft::setType(std::string type) {
-    qtype = std::move(type);
-    if (qtype == "truefalse") {
+void QuestionDraft::setType(QuestionType type) {
+    qtype = type;
+    otherType.clear();
+    if (qtype == QuestionType::TrueFalse) {
         choices = {Choice{"A", "True", "", ""}, Choice{"B", "False", "", ""}};
         correct = {"A"};
     }
@@ -65,7 +67,7 @@ void QuestionDraft::setMarkedCorrect(std::size_t index, bool ticked) {
     if (index >= choices.size()) {
         return;
     }
-    if (qtype == "single") {
+    if (qtype == QuestionType::Single) {
         correct.clear();
     }
     std::string label = text::toUpper(choices[index].label);
@@ -92,9 +94,10 @@ void QuestionDraft::setTrueFalseAnswer(std::string value) {
 
 Question QuestionDraft::toQuestion(const Question& original) const {
     Question question(qtype, text::trim(text));
+    question.otherType = otherType;
     question.explanation = text::trim(explanation);
     question.tags = splitTags(tags);
-    if (qtype == "dragdrop") {
+    if (qtype == QuestionType::DragDrop) {
         question.imagePath = dragImagePath;
         question.imageData = dragImageData;
         question.answerImagePath = dragAnswerImagePath;

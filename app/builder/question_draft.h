@@ -21,7 +21,9 @@ inline constexpr char kTagSeparator = '|';
 struct QuestionDraft {
     static QuestionDraft of(const Question& question);
 
-    std::string qtype;
+    QuestionType qtype = QuestionType::Single;
+    // The text of a type this program does not know, kept until another type is chosen.
+    std::string otherType;
     std::string text;
     std::string explanation;
     std::string tags;
@@ -41,7 +43,7 @@ struct QuestionDraft {
 
     // Choosing true/false puts in its two choices with A correct; no other change
     // of type touches the choices or the correct labels.
-    void setType(std::string type);
+    void setType(QuestionType type);
     // The label as typed, in upper case; the correct labels keep the old one.
     void setChoiceLabel(std::size_t index, std::string_view typed);
     bool isMarkedCorrect(std::size_t index) const;

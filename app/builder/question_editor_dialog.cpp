@@ -47,13 +47,13 @@ struct QuestionEditorDialog::PickedPicture {
 namespace {
 
 struct TypeEntry {
-    const char* qtype;
+    QuestionType qtype;
     const char* title;
 };
-constexpr std::array<TypeEntry, 4> kTypes{{{"single", "Single choice"},
-                                           {"multiple", "Multiple choice"},
-                                           {"truefalse", "True / False"},
-                                           {"dragdrop", "Drag & Drop"}}};
+constexpr std::array<TypeEntry, 4> kTypes{{{QuestionType::Single, "Single choice"},
+                                           {QuestionType::Multiple, "Multiple choice"},
+                                           {QuestionType::TrueFalse, "True / False"},
+                                           {QuestionType::DragDrop, "Drag & Drop"}}};
 
 const std::vector<std::string> kPictureExtensions{"bmp", "gif", "jpeg", "jpg", "png"};
 
@@ -67,7 +67,7 @@ constexpr int kThumbnailSize = 40;
 // on-screen keyboard.
 constexpr int kFieldScrollMargin = 180;
 
-int typeIndex(std::string_view qtype) {
+int typeIndex(QuestionType qtype) {
     for (std::size_t i = 0; i < kTypes.size(); ++i) {
         if (qtype == kTypes[i].qtype) {
             return static_cast<int>(i);
@@ -423,10 +423,10 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
 
 void QuestionEditorDialog::rebuild() {
     filling_ = true;
-    const std::string& qtype = draft_.qtype;
-    const bool dragDrop = qtype == "dragdrop";
-    const bool withChoices = qtype == "single" || qtype == "multiple";
-    const bool trueFalse = qtype == "truefalse";
+    const QuestionType qtype = draft_.qtype;
+    const bool dragDrop = qtype == QuestionType::DragDrop;
+    const bool withChoices = qtype == QuestionType::Single || qtype == QuestionType::Multiple;
+    const bool trueFalse = qtype == QuestionType::TrueFalse;
 
     typeSelector_->setCurrentIndex(typeIndex(qtype));
 

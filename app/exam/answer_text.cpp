@@ -4,7 +4,7 @@ namespace orvanta {
 
 std::string answerText(const Question& question) {
     std::string text;
-    if (question.qtype == "dragdrop") {
+    if (question.qtype == QuestionType::DragDrop) {
         text = "Correct mapping: ";
         const char* separator = "";
         for (const auto& [source, target] : question.mapping) {

@@ -329,7 +329,7 @@ std::optional<ResultRecord> ExamAttempt::submit() {
         const Question& q = exam_->questions[order_[i]];
         DetailEntry entry;
         entry.number = static_cast<int>(i + 1);
-        entry.type = q.qtype;
+        entry.type = q.typeText();
         entry.question = q.text;
         entry.explanation = q.explanation;
         if (entry.isDragDrop()) {
@@ -422,7 +422,7 @@ void ExamAttempt::chooseChoice(std::string_view rawLabel) {
     const std::string label = text::toUpper(rawLabel);
     std::set<std::string>& chosen = answers_[current_];
     const bool wasChosen = chosen.count(label) != 0;
-    if (q->qtype == "single" || q->qtype == "truefalse") {
+    if (q->qtype == QuestionType::Single || q->qtype == QuestionType::TrueFalse) {
         chosen.clear();
     }
     if (wasChosen) {

@@ -93,7 +93,7 @@ public:
     }
 
     void question(const Question& q) {
-        text(q.qtype);
+        text(q.typeText());
         text(q.text);
         number(q.choices.size());
         for (const Choice& c : q.choices) {

@@ -65,7 +65,7 @@ ExamQuestionArea::ExamQuestionArea(Inputs inputs, QWidget* parent)
     textBox->setFixedHeight(static_cast<int>(sizes_.questionTextBoxHeight));
     column->addWidget(textBox);
 
-    if (inputs_.question.qtype == "dragdrop") {
+    if (inputs_.question.qtype == QuestionType::DragDrop) {
         canvas_ = new DragDropExamQuestion(
             DragDropExamQuestion::Inputs{inputs_.theme,
                                          &inputs_.question,

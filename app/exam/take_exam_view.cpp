@@ -513,7 +513,7 @@ void TakeExamView::showQuestionArea(bool fade) {
     areaPosition_ = position;
     areaCompact_ = compact_;
 
-    if (question.qtype != "dragdrop") {
+    if (question.qtype != QuestionType::DragDrop) {
         QPointer<ExamQuestionArea> target = area;
         pictures_->request(index, question, area, [target](const QuestionPictures& pictures) {
             if (target) {
@@ -524,7 +524,7 @@ void TakeExamView::showQuestionArea(bool fade) {
     // The next question's pictures are decoded while this one is read.
     if (position + 1 < attempt_->order().size()) {
         const std::size_t next = attempt_->order()[position + 1];
-        if (exam().questions[next].qtype != "dragdrop") {
+        if (exam().questions[next].qtype != QuestionType::DragDrop) {
             pictures_->request(next, exam().questions[next]);
         }
     }

@@ -112,7 +112,10 @@ Question readRow(const Columns& columns, std::string_view line) {
     const auto value = [&](std::string_view column) { return columns.value(cells, column); };
 
     const std::string_view qtype = value("qtype");
-    Question q(qtype.empty() ? "single" : std::string(qtype), std::string(value("text")));
+    Question q(QuestionType::Single, std::string(value("text")));
+    if (!qtype.empty()) {
+        q.setTypeText(std::string(qtype));
+    }
     if (const std::string_view qnum = value("qnum"); !qnum.empty()) {
         q.qnum = parseInteger(qnum);
     }

@@ -152,7 +152,7 @@ private:
                 break;
             }
         }
-        q_.qtype = q_.correct.size() > 1 ? "multiple" : "single";
+        q_.qtype = q_.correct.size() > 1 ? QuestionType::Multiple : QuestionType::Single;
         return !q_.correct.empty();
     }
 
@@ -162,7 +162,7 @@ private:
         }
     }
 
-    Question q_{"single", ""};
+    Question q_{QuestionType::Single, ""};
     std::optional<std::string> answer_;
     std::vector<Repair> repairs_;
     bool started_ = false;

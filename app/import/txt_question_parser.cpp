@@ -79,7 +79,7 @@ public:
         RegexMatch m(line, {0, 0});
         if ((first == 'Q' || first == 'q') && questionLinePattern().find(line, 0, &m)) {
             finish(offset);
-            current_.emplace("single", text::trim(m.group(3)));
+            current_.emplace(QuestionType::Single, text::trim(m.group(3)));
             if (m.matched(2)) {
                 current_->qnum = parseDigits(m.group(2));
             }
@@ -128,7 +128,7 @@ private:
                 labels.push_back(text::toUpper(piece));
             }
         }
-        current_->qtype = labels.size() > 1 ? "multiple" : "single";
+        current_->qtype = labels.size() > 1 ? QuestionType::Multiple : QuestionType::Single;
         current_->correct = std::move(labels);
         if (blocks_ != nullptr) {
             blocks_->back().hasAnswerLine = true;

@@ -21,7 +21,7 @@ template <typename Sink> void visitChoiceFields(const Choice& c, Sink& sink) {
 }
 
 template <typename Sink> void visitQuestionFields(const Question& q, Sink& sink) {
-    sink.text("qtype", q.qtype);
+    sink.text("qtype", q.typeText());
     sink.text("text", q.text);
     sink.optionalNumber("qnum", q.qnum);
     sink.objects("choices", q.choices,

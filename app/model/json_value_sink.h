@@ -19,7 +19,7 @@ class JsonValueSink {
 public:
     Json object = Json::object();
 
-    void text(std::string_view key, const std::string& value) { object[std::string(key)] = value; }
+    void text(std::string_view key, std::string_view value) { object[std::string(key)] = value; }
     void number(std::string_view key, std::int64_t value) { object[std::string(key)] = value; }
     void boolean(std::string_view key, bool value) { object[std::string(key)] = value; }
     void optionalNumber(std::string_view key, const std::optional<std::int64_t>& value) {

@@ -65,7 +65,8 @@ Question Question::fromJson(const Json& json) {
 }
 
 Question Question::fromJson(Json&& json) {
-    Question q(detail::takeText(json, {"qtype"}, "single"), detail::takeText(json, {"text"}));
+    Question q(QuestionType::Single, detail::takeText(json, {"text"}));
+    q.setTypeText(detail::takeText(json, {"qtype"}, "single"));
     q.qnum = readQnum(json);
     if (Json::array_t* choices = detail::takeArray(json, "choices")) {
         detail::requireObjects(*choices, "choices");
@@ -142,6 +143,19 @@ Json writtenRegionItem(const Json& item, const std::string& questionPicture) {
     return written;
 }
 
+std::string_view Question::typeText() const {
+    return qtype == QuestionType::Other ? std::string_view(otherType) : questionTypeText(qtype);
+}
+
+void Question::setTypeText(std::string text) {
+    qtype = questionTypeFromText(text);
+    if (qtype == QuestionType::Other) {
+        otherType = std::move(text);
+    } else {
+        otherType.clear();
+    }
+}
+
 Json Question::toJson() const {
     JsonValueSink sink;
     visitQuestionFields(*this, sink);
@@ -152,7 +166,7 @@ std::optional<std::string> Question::validate() const {
     if (text::trimView(text).empty()) {
         return "Question text empty";
     }
-    if (qtype == "single" || qtype == "multiple") {
+    if (qtype == QuestionType::Single || qtype == QuestionType::Multiple) {
         if (choices.empty()) {
             return "No choices";
         }
@@ -166,15 +180,15 @@ std::optional<std::string> Question::validate() const {
                 return "Correct answer not in choices";
             }
         }
-        if (qtype == "single" && correct.size() != 1) {
+        if (qtype == QuestionType::Single && correct.size() != 1) {
             return "Single must have one correct answer";
         }
-        if (qtype == "multiple" && correct.empty()) {
+        if (qtype == QuestionType::Multiple && correct.empty()) {
             return "Multiple must have at least one correct answer";
         }
         return std::nullopt;
     }
-    if (qtype == "truefalse") {
+    if (qtype == QuestionType::TrueFalse) {
         if (correct.size() != 1 || (correct[0] != "A" && correct[0] != "B")) {
             return "True/False answer invalid";
         }

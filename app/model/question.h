@@ -2,22 +2,26 @@
 
 #include "app/model/choice.h"
 #include "app/model/label_map.h"
+#include "app/model/question_type.h"
 #include "app/text/json.h"
 #include "app/text/shared_text.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvanta {
 
 struct Question {
     Question() = default;
-    Question(std::string qtype, std::string text)
-        : qtype(std::move(qtype)), text(std::move(text)) {}
+    Question(QuestionType qtype, std::string text) : qtype(qtype), text(std::move(text)) {}
 
-    std::string qtype = "single";
+    QuestionType qtype = QuestionType::Single;
+    // The type as it was read when it names no known type (qtype is Other);
+    // written back unchanged. Empty for every known type.
+    std::string otherType;
     std::string text;
     std::optional<std::int64_t> qnum;
     std::vector<Choice> choices;
@@ -31,6 +35,11 @@ struct Question {
     std::vector<Json> sources; // region items, each an object kept with every key it had
     std::vector<Json> targets;
     LabelMap mapping;
+
+    // The type as it is written.
+    std::string_view typeText() const;
+    // Sets the type from its written text, keeping a text no known type has.
+    void setTypeText(std::string text);
 
     // Throws FormatError when a list, object or text value has the wrong kind.
     static Question fromJson(const Json& json);

@@ -24,7 +24,8 @@ TEST(BuilderRows, DetailLineNamesTypeChoiceCountAndCorrectLabels) {
         {"\u00e9tape", 1, {"a"}, "\u00c9TAPE • 1 choices • Correct: a"},
     };
     for (const Case& c : cases) {
-        Question q(c.qtype, "text");
+        Question q(QuestionType::Single, "text");
+        q.setTypeText(c.qtype);
         q.choices.resize(c.choices);
         q.correct = c.correct;
         EXPECT_EQ(builderRowDetail(q), c.detail);
@@ -32,9 +33,9 @@ TEST(BuilderRows, DetailLineNamesTypeChoiceCountAndCorrectLabels) {
 }
 
 TEST(BuilderRows, BadgeShowsTheQuestionsNumberElseItsPosition) {
-    Question numbered("single", "");
+    Question numbered(QuestionType::Single, "");
     numbered.qnum = 12;
-    Question unnumbered("single", "");
+    Question unnumbered(QuestionType::Single, "");
     EXPECT_EQ(builderBadgeNumber(numbered, 0), 12);
     EXPECT_EQ(builderBadgeNumber(unnumbered, 0), 1);
     EXPECT_EQ(builderBadgeNumber(unnumbered, 9999), 10000);
@@ -44,7 +45,7 @@ TEST(BuilderRows, BadgeShowsTheQuestionsNumberElseItsPosition) {
 
 TEST(BuilderRows, ANewQuestionIsSingleWithEmptyChoicesAAndBAndACorrect) {
     Question expected;
-    expected.qtype = "single";
+    expected.qtype = QuestionType::Single;
     expected.choices = {Choice{"A", "", "", ""}, Choice{"B", "", "", ""}};
     expected.correct = {"A"};
     EXPECT_EQ(newBuilderQuestion(), expected);

@@ -31,7 +31,7 @@ using Button = QuestionRowDelegate::Button;
 
 Question question(std::string text, std::optional<std::int64_t> qnum = std::nullopt,
                   std::vector<std::string> correct = {"A"}) {
-    Question q("single", std::move(text));
+    Question q(QuestionType::Single, std::move(text));
     q.qnum = qnum;
     q.choices = {{"A", "one", "", ""}, {"B", "two", "", ""}};
     q.correct = std::move(correct);
@@ -128,7 +128,7 @@ protected:
 TEST_F(BuilderViewTest, RowsShowBadgeTextAndDetail) {
     Exam exam;
     Question multiple = question("Pick two", std::nullopt, {"A", "C"});
-    multiple.qtype = "multiple";
+    multiple.qtype = QuestionType::Multiple;
     multiple.choices.resize(5);
     exam.questions = {question("Numbered", 12), question("Unnumbered"), multiple,
                       question("No answer", std::nullopt, {})};

@@ -33,8 +33,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Question choiceQuestion(std::string qtype, std::vector<std::string> correct) {
-    Question q(std::move(qtype), "Which one?");
+Question choiceQuestion(QuestionType qtype, std::vector<std::string> correct) {
+    Question q(qtype, "Which one?");
     q.choices = {{"A", "one", "", ""}, {"B", "two", "", ""}};
     q.correct = std::move(correct);
     return q;
@@ -153,7 +153,7 @@ TEST_F(QuestionEditorDialogTest, NewQuestionShowsItsDefaultsAndSaveNamesEachProb
     const std::optional<Question> saved = save();
     ASSERT_TRUE(saved.has_value());
     EXPECT_FALSE(editor->window()->isVisible());
-    EXPECT_EQ(saved->qtype, "multiple");
+    EXPECT_EQ(saved->qtype, QuestionType::Multiple);
     EXPECT_EQ(saved->text, "What is 2 + 2?");
     ASSERT_EQ(saved->choices.size(), 1u);
     EXPECT_EQ(saved->choices[0].label, "B");
@@ -161,7 +161,7 @@ TEST_F(QuestionEditorDialogTest, NewQuestionShowsItsDefaultsAndSaveNamesEachProb
 }
 
 TEST_F(QuestionEditorDialogTest, TrueFalseWithoutAnswerShowsNoPartChosenAndIsRefused) {
-    Question q("truefalse", "The sky is green.");
+    Question q(QuestionType::TrueFalse, "The sky is green.");
     q.choices = {{"A", "True", "", ""}, {"B", "False", "", ""}};
     open(q);
     auto* selector = find<SegmentedSelector>("trueFalseSelector");
@@ -181,17 +181,17 @@ TEST_F(QuestionEditorDialogTest, TrueFalseWithoutAnswerShowsNoPartChosenAndIsRef
 // A ticked choice relabelled keeps its old label among the correct ones.
 TEST_F(QuestionEditorDialogTest, RelabellingTheTickedChoiceLeavesTheOldLabelCorrect) {
     struct Case {
-        const char* qtype;
+        QuestionType qtype;
         std::vector<std::string> correctAfterTickingA;
         const char* noticeAfterTickingA;
     };
     const Case cases[] = {
         // Ticking in a single-choice question first empties the correct labels.
-        {"single", {"A"}, ""},
-        {"multiple", {"B", "A"}, "Correct answer not in choices"},
+        {QuestionType::Single, {"A"}, ""},
+        {QuestionType::Multiple, {"B", "A"}, "Correct answer not in choices"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.qtype);
+        SCOPED_TRACE(questionTypeText(c.qtype));
         open(choiceQuestion(c.qtype, {"B"}));
         typeInto(labelField(1), "c");
         QString notice;
@@ -204,7 +204,7 @@ TEST_F(QuestionEditorDialogTest, RelabellingTheTickedChoiceLeavesTheOldLabelCorr
         notice.clear();
         const std::optional<Question> saved = save(&notice);
         EXPECT_EQ(notice, c.noticeAfterTickingA);
-        if (std::string(c.qtype) == "multiple") {
+        if (c.qtype == QuestionType::Multiple) {
             ASSERT_FALSE(saved);
             // Labelling a choice B again makes the stale label good.
             typeInto(labelField(1), "b");
@@ -235,7 +235,7 @@ TEST_F(QuestionEditorDialogTest, AddChoiceTakesTheFirstFreeLetter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.added);
-        Question q("multiple", "Q");
+        Question q(QuestionType::Multiple, "Q");
         for (const std::string& label : c.labels) {
             q.choices.push_back({label, "x", "", ""});
         }
@@ -262,14 +262,14 @@ TEST_F(QuestionEditorDialogTest, TagsAreSplitAtBarsTrimmedAndEmptyPiecesDropped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        open(choiceQuestion("single", {"A"}));
+        open(choiceQuestion(QuestionType::Single, {"A"}));
         find<TextField>("tagsField")->setText(QString::fromUtf8(c.typed));
         const std::optional<Question> saved = save();
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->tags, c.tags);
     }
 
-    Question tagged = choiceQuestion("single", {"A"});
+    Question tagged = choiceQuestion(QuestionType::Single, {"A"});
     tagged.tags = {"x", "y z"};
     open(tagged);
     EXPECT_EQ(find<TextField>("tagsField")->text(), "x|y z");
@@ -284,7 +284,7 @@ TEST_F(QuestionEditorDialogTest, TrueFalseReplacesTheChoicesAndSwitchingBackKeep
     const Case cases[] = {{"straight back", -1, {"A"}}, {"False chosen", 1, {"B"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        open(choiceQuestion("single", {"B"}));
+        open(choiceQuestion(QuestionType::Single, {"B"}));
         chooseType("True / False");
         auto* selector = find<SegmentedSelector>("trueFalseSelector");
         EXPECT_TRUE(selector->isVisible());
@@ -312,7 +312,7 @@ TEST_F(QuestionEditorDialogTest, TrueFalseReplacesTheChoicesAndSwitchingBackKeep
 }
 
 TEST_F(QuestionEditorDialogTest, DragAndDropQuestionIsSavedWithItsRegionsAndWithoutChoices) {
-    Question q = choiceQuestion("single", {"A"});
+    Question q = choiceQuestion(QuestionType::Single, {"A"});
     q.imagePath = "C:\\pictures\\map.png";
     q.imageData = test_support::kPngBase64;
     q.answerImagePath = "C:\\pictures\\answer.png";
@@ -328,7 +328,7 @@ TEST_F(QuestionEditorDialogTest, DragAndDropQuestionIsSavedWithItsRegionsAndWith
 
     const std::optional<Question> saved = save();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->qtype, "dragdrop");
+    EXPECT_EQ(saved->qtype, QuestionType::DragDrop);
     EXPECT_TRUE(saved->choices.empty());
     EXPECT_TRUE(saved->correct.empty());
     EXPECT_EQ(saved->imagePath, q.imagePath);
@@ -349,7 +349,8 @@ TEST_F(QuestionEditorDialogTest, SavedQuestionHasNoNumberAndKeepsWhatItsTypeDoes
     };
     for (const Case& c : {Case{"single"}, Case{"dragdrop"}, Case{"essay"}}) {
         SCOPED_TRACE(c.qtype);
-        Question q = choiceQuestion(c.qtype, {"A"});
+        Question q = choiceQuestion(QuestionType::Single, {"A"});
+        q.setTypeText(c.qtype);
         q.qnum = 12;
         q.choices.push_back({"C", "   ", "", test_support::kPngBase64});
         q.answerImagePath = "answer.png";
@@ -360,10 +361,11 @@ TEST_F(QuestionEditorDialogTest, SavedQuestionHasNoNumberAndKeepsWhatItsTypeDoes
         const std::optional<Question> saved = save();
         ASSERT_TRUE(saved);
         EXPECT_FALSE(saved->qnum.has_value());
-        EXPECT_EQ(saved->qtype, c.qtype);
+        EXPECT_EQ(saved->qtype, q.qtype);
+        EXPECT_EQ(saved->typeText(), c.qtype);
         EXPECT_EQ(saved->answerImageData, q.answerImageData);
         EXPECT_EQ(saved->mapping, q.mapping);
-        if (std::string(c.qtype) != "dragdrop") {
+        if (q.qtype != QuestionType::DragDrop) {
             // A choice with a picture but blank text is dropped.
             EXPECT_EQ(saved->choices.size(), 2u);
             EXPECT_EQ(saved->sources, q.sources);
@@ -372,7 +374,8 @@ TEST_F(QuestionEditorDialogTest, SavedQuestionHasNoNumberAndKeepsWhatItsTypeDoes
 }
 
 TEST_F(QuestionEditorDialogTest, UnknownTypeShowsOnlyTheTextPictureAndNotes) {
-    Question q("essay", "Describe a cloud.");
+    Question q(QuestionType::Other, "Describe a cloud.");
+    q.otherType = "essay";
     open(q);
     EXPECT_EQ(find<DropDown>("questionTypeSelector")->currentIndex(), -1);
     EXPECT_TRUE(find<QWidget>("questionImageRow")->isVisible());
@@ -380,7 +383,8 @@ TEST_F(QuestionEditorDialogTest, UnknownTypeShowsOnlyTheTextPictureAndNotes) {
     EXPECT_FALSE(find<QWidget>("trueFalseSelector")->isVisible());
     EXPECT_FALSE(find<QWidget>("dragDropSection")->isVisible());
     ASSERT_TRUE(save());
-    EXPECT_EQ(editor->savedQuestion()->qtype, "essay");
+    EXPECT_EQ(editor->savedQuestion()->qtype, QuestionType::Other);
+    EXPECT_EQ(editor->savedQuestion()->typeText(), "essay");
 }
 
 TEST_F(QuestionEditorDialogTest, PicturesComeFromThePickerAndUnreadableFilesGiveNoData) {
@@ -399,7 +403,7 @@ TEST_F(QuestionEditorDialogTest, PicturesComeFromThePickerAndUnreadableFilesGive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        open(choiceQuestion("single", {"A"}));
+        open(choiceQuestion(QuestionType::Single, {"A"}));
         picker.pickWithoutContent("flag.png");
         picker.setPath(c.path);
         click("loadQuestionImageButton");
@@ -420,14 +424,14 @@ TEST_F(QuestionEditorDialogTest, PicturesComeFromThePickerAndUnreadableFilesGive
     }
 
     // A cancelled picker changes nothing.
-    open(choiceQuestion("single", {"A"}));
+    open(choiceQuestion(QuestionType::Single, {"A"}));
     picker.cancelNext();
     click("loadQuestionImageButton");
     EXPECT_EQ(find<ElidedLabel>("questionImageName")->text(), "No question image selected");
 }
 
 TEST_F(QuestionEditorDialogTest, ChoicePictureTakesThePickedBytesAndShowsAThumbnail) {
-    open(choiceQuestion("single", {"A"}));
+    open(choiceQuestion(QuestionType::Single, {"A"}));
     const Bytes png = test_support::pngBytes(QSize(80, 40));
     picker.pickBytes("pic.png", std::string(png.begin(), png.end()));
     picker.setPath("C:\\pictures\\pic.png");
@@ -445,7 +449,7 @@ TEST_F(QuestionEditorDialogTest, ChoicePictureTakesThePickedBytesAndShowsAThumbn
 }
 
 TEST_F(QuestionEditorDialogTest, DeletingAChoiceShiftsTheRowsAndKeepsItsLabelCorrect) {
-    Question q = choiceQuestion("multiple", {"A", "B"});
+    Question q = choiceQuestion(QuestionType::Multiple, {"A", "B"});
     q.choices.push_back({"C", "three", "", ""});
     open(q);
     row(1)->findChild<QAbstractButton*>("choiceDeleteButton")->click();
@@ -460,7 +464,7 @@ TEST_F(QuestionEditorDialogTest, DeletingAChoiceShiftsTheRowsAndKeepsItsLabelCor
 // Whatever happens in the dialog, cancelling hands nothing back and leaves the
 // question as it was.
 TEST_F(QuestionEditorDialogTest, CancellingLeavesTheQuestionUnchanged) {
-    Question original = choiceQuestion("single", {"A"});
+    Question original = choiceQuestion(QuestionType::Single, {"A"});
     original.qnum = 3;
     original.tags = {"t"};
     const Question copy = original;

@@ -118,8 +118,8 @@ Exam draftFor(long run, long step) {
     exam.title = "Draft " + stepName(run, step);
     exam.timeLimitMinutes = step;
     for (int n = 1; n <= 400; ++n) {
-        Question q("single", "Question " + std::to_string(n) + " of " + stepName(run, step) +
-                                 " \u00e9\nwith a second line");
+        Question q(QuestionType::Single, "Question " + std::to_string(n) + " of " +
+                                             stepName(run, step) + " \u00e9\nwith a second line");
         q.qnum = n;
         for (const char* label : {"A", "B", "C", "D"}) {
             q.choices.push_back(
@@ -142,7 +142,8 @@ const ExamSnapshot& journalExam() {
         e.title = "Journalled";
         e.shuffleQuestions = true;
         for (int n = 1; n <= 2000; ++n) {
-            Question q(n % 10 == 0 ? "dragdrop" : "multiple", "Question " + std::to_string(n));
+            Question q(n % 10 == 0 ? QuestionType::DragDrop : QuestionType::Multiple,
+                       "Question " + std::to_string(n));
             for (const char* label : {"A", "B", "C", "D"}) {
                 q.choices.push_back({label, std::string("Choice ") + label, {}, {}});
             }
@@ -195,7 +196,7 @@ AttemptJournal journalAfter(const std::optional<AttemptJournal>& previous, long 
             }
             break;
         default:
-            if (attempt.currentQuestion()->qtype == "dragdrop") {
+            if (attempt.currentQuestion()->qtype == QuestionType::DragDrop) {
                 attempt.recordDragAnswer(LabelMap{{"S" + label, "T" + stepName(run, step)}});
             } else {
                 attempt.chooseChoice(label);

@@ -15,7 +15,7 @@ Exam examOf(const Texts& texts, std::string title = "Exam") {
     Exam exam;
     exam.title = std::move(title);
     for (const std::string& text : texts) {
-        exam.questions.push_back(Question("single", text));
+        exam.questions.push_back(Question(QuestionType::Single, text));
     }
     return exam;
 }
@@ -42,7 +42,7 @@ struct Recorder {
 };
 
 TEST(QuestionListTest, CopiesShareQuestionsUntilOneOfThemChanges) {
-    QuestionList list{Question("single", "a"), Question("single", "b")};
+    QuestionList list{Question(QuestionType::Single, "a"), Question(QuestionType::Single, "b")};
     const QuestionList copy = list;
     EXPECT_EQ(copy.shared(0), list.shared(0));
 
@@ -53,11 +53,12 @@ TEST(QuestionListTest, CopiesShareQuestionsUntilOneOfThemChanges) {
     EXPECT_NE(copy.shared(1), list.shared(1));
 
     list.erase(0);
-    list.insert(1, Question("single", "c"));
+    list.insert(1, Question(QuestionType::Single, "c"));
     EXPECT_EQ(copy.size(), 2u);
     EXPECT_EQ(textsOf(list), (Texts{"B", "c"}));
     EXPECT_FALSE(copy == list);
-    EXPECT_TRUE(copy == QuestionList({Question("single", "a"), Question("single", "b")}));
+    EXPECT_TRUE(copy == QuestionList({Question(QuestionType::Single, "a"),
+                                      Question(QuestionType::Single, "b")}));
 }
 
 TEST(ExamDocumentTest, CommandsChangeTheExamOnlyAtPlacesThatExist) {
@@ -66,15 +67,15 @@ TEST(ExamDocumentTest, CommandsChangeTheExamOnlyAtPlacesThatExist) {
 
     document.rename("  ");
     EXPECT_EQ(document.exam().title, "  ");
-    EXPECT_TRUE(document.insertQuestion(2, Question("single", "end")));
-    EXPECT_TRUE(document.insertQuestion(0, Question("single", "front")));
-    EXPECT_FALSE(document.insertQuestion(5, Question("single", "far")));
-    EXPECT_TRUE(document.replaceQuestion(3, Question("multiple", "END")));
-    EXPECT_FALSE(document.replaceQuestion(4, Question("single", "past")));
+    EXPECT_TRUE(document.insertQuestion(2, Question(QuestionType::Single, "end")));
+    EXPECT_TRUE(document.insertQuestion(0, Question(QuestionType::Single, "front")));
+    EXPECT_FALSE(document.insertQuestion(5, Question(QuestionType::Single, "far")));
+    EXPECT_TRUE(document.replaceQuestion(3, Question(QuestionType::Multiple, "END")));
+    EXPECT_FALSE(document.replaceQuestion(4, Question(QuestionType::Single, "past")));
     EXPECT_TRUE(document.removeQuestion(0));
     EXPECT_FALSE(document.removeQuestion(3));
     EXPECT_EQ(textsOf(document.exam()), (Texts{"a", "b", "END"}));
-    EXPECT_EQ(document.exam().questions[2].qtype, "multiple");
+    EXPECT_EQ(document.exam().questions[2].qtype, QuestionType::Multiple);
 
     const std::vector<ExamChange> expected = {{Kind::TitleChanged, 0},
                                               {Kind::QuestionInserted, 2},
@@ -92,7 +93,7 @@ TEST(ExamDocumentTest, SnapshotsStayAsTheyWereAndShareWhatAChangeDidNotTouch) {
     const ExamSnapshot before = document.snapshot();
     EXPECT_EQ(document.snapshot(), before) << "taking a snapshot made a new version";
 
-    document.replaceQuestion(1, Question("single", "B"));
+    document.replaceQuestion(1, Question(QuestionType::Single, "B"));
     document.rename("Renamed");
     ExamSettings settings = ExamSettings::of(document.exam());
     settings.timeLimitMinutes = 30;
@@ -111,7 +112,7 @@ TEST(ExamDocumentTest, SnapshotsStayAsTheyWereAndShareWhatAChangeDidNotTouch) {
 TEST(ExamDocumentTest, UndoAndRedoBringBackEachVersionAndReportTheInverseChange) {
     ExamDocument document(examOf({"a", "b"}));
     const ExamSnapshot start = document.snapshot();
-    document.insertQuestion(1, Question("single", "new"));
+    document.insertQuestion(1, Question(QuestionType::Single, "new"));
     document.removeQuestion(0);
     const ExamSnapshot end = document.snapshot();
     Recorder recorder(document);
@@ -182,7 +183,8 @@ TEST(ExamDocumentTest, UndoingAnImportThenEarlierStepsKeepsEachExamWhole) {
 // can be redone.
 TEST(ExamDocumentTest, UndoingThroughAnOlderStepUndoesTheLaterOnesToo) {
     ExamDocument document(examOf({"a"}));
-    document.mergeImport(ImportResult(std::vector<Question>{Question("single", "bank")}));
+    document.mergeImport(
+        ImportResult(std::vector<Question>{Question(QuestionType::Single, "bank")}));
     const ExamDocument::StepId importStep = document.lastStep();
     EXPECT_EQ(document.exam().questions[1].qnum, 2);
     document.rename("Later");
@@ -200,10 +202,10 @@ TEST(ExamDocumentTest, TheHistoryIsBoundedByWhatItKeepsAliveAndKeepsTheNewestSte
     ExamDocument document(examOf({"a"}));
     const std::string big(1000, 'x');
     for (int i = 0; i < 10; ++i) {
-        document.insertQuestion(0, Question("single", big));
+        document.insertQuestion(0, Question(QuestionType::Single, big));
     }
     EXPECT_EQ(document.historySteps(), 10u);
-    document.setHistoryBudget(3 * approximateBytes(Question("single", big)));
+    document.setHistoryBudget(3 * approximateBytes(Question(QuestionType::Single, big)));
     EXPECT_EQ(document.historySteps(), 3u);
     // What is left still undoes step by step from the current exam.
     for (int i = 0; i < 3; ++i) {

@@ -349,7 +349,7 @@ TEST_F(DragDropExamQuestionTest, BadInputNeverCrashes) {
     }
     {
         Question q;
-        q.qtype = "dragdrop";
+        q.qtype = QuestionType::DragDrop;
         q.imageData = pngBase64(20000, 100);
         q.sources = {region("S1", {0, 0, 19000, 90}), region("S2", {-50, -50, 30000, 300})};
         q.targets = {region("T1", {100, 10, 200, 90}), region("T2", {30000, 0, 30010, 10})};
@@ -357,7 +357,7 @@ TEST_F(DragDropExamQuestionTest, BadInputNeverCrashes) {
     }
     {
         Question q;
-        q.qtype = "dragdrop";
+        q.qtype = QuestionType::DragDrop;
         q.imageData = pngBase64(1000, 800);
         for (int i = 0; i < 2000; ++i) {
             const double x = i % 50 * 20;

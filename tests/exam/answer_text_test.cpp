@@ -6,15 +6,15 @@ namespace orvanta {
 namespace {
 
 TEST(AnswerText, NamesTheStoredAnswerAndTheExplanation) {
-    Question single("single", "Q");
+    Question single(QuestionType::Single, "Q");
     single.correct = {"B"};
-    Question multiple("multiple", "Q");
+    Question multiple(QuestionType::Multiple, "Q");
     multiple.correct = {"A", "c"};
     multiple.explanation = "Both route.";
-    Question dragdrop("dragdrop", "Q");
+    Question dragdrop(QuestionType::DragDrop, "Q");
     dragdrop.mapping = {{"S2", "T1"}, {"S1", "T1"}};
-    Question emptyMapping("dragdrop", "Q");
-    Question emptyWithExplanation("dragdrop", "Q");
+    Question emptyMapping(QuestionType::DragDrop, "Q");
+    Question emptyWithExplanation(QuestionType::DragDrop, "Q");
     emptyWithExplanation.explanation = "None yet";
 
     struct Case {

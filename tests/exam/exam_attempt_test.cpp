@@ -26,7 +26,7 @@ public:
     TimePoint time = std::chrono::system_clock::from_time_t(1772600767);
 };
 
-Question choiceQuestion(const std::string& qtype, std::vector<std::string> correct,
+Question choiceQuestion(QuestionType qtype, std::vector<std::string> correct,
                         const std::string& text = "What?") {
     Question q(qtype, text);
     for (const char* label : {"A", "B", "C", "D"}) {
@@ -40,7 +40,8 @@ Exam examOf(std::size_t count) {
     Exam exam;
     exam.title = "Networks";
     for (std::size_t i = 0; i < count; ++i) {
-        exam.questions.push_back(choiceQuestion("single", {"A"}, "Q" + std::to_string(i + 1)));
+        exam.questions.push_back(
+            choiceQuestion(QuestionType::Single, {"A"}, "Q" + std::to_string(i + 1)));
     }
     return exam;
 }
@@ -301,8 +302,9 @@ TEST_F(ExamAttemptTest, LimitsTooLongToEndCountAsTheLongestLimitAndNeverOverflow
 
 TEST_F(ExamAttemptTest, SingleChoiceReplacesAndClears) {
     Exam exam;
-    exam.questions = {choiceQuestion("single", {"B"}), choiceQuestion("truefalse", {"A"}),
-                      choiceQuestion("multiple", {"A", "C"})};
+    exam.questions = {choiceQuestion(QuestionType::Single, {"B"}),
+                      choiceQuestion(QuestionType::TrueFalse, {"A"}),
+                      choiceQuestion(QuestionType::Multiple, {"A", "C"})};
     ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
     attempt.start("Ann");
     attempt.chooseChoice("a");
@@ -334,10 +336,11 @@ TEST_F(ExamAttemptTest, ScoresAllOrNothingAndWritesDetails) {
     Exam exam;
     exam.title = "Networks";
     exam.passingScorePercent = 50;
-    Question multiple = choiceQuestion("multiple", {" a", "c "}, "Pick two\nlines");
+    Question multiple = choiceQuestion(QuestionType::Multiple, {" a", "c "}, "Pick two\nlines");
     multiple.explanation = "Because";
-    exam.questions = {multiple, choiceQuestion("multiple", {"A", "C"}),
-                      choiceQuestion("single", {}), Question("dragdrop", "Drag")};
+    exam.questions = {multiple, choiceQuestion(QuestionType::Multiple, {"A", "C"}),
+                      choiceQuestion(QuestionType::Single, {}),
+                      Question(QuestionType::DragDrop, "Drag")};
     exam.questions[3].mapping["s1"] = "T1";
     exam.questions[3].mapping["S2"] = "t2";
 
@@ -397,7 +400,7 @@ TEST_F(ExamAttemptTest, DragAndDropNeedsTheExactMapping) {
     };
     for (const Case& c : cases) {
         Exam exam;
-        exam.questions = {Question("dragdrop", "Drag")};
+        exam.questions = {Question(QuestionType::DragDrop, "Drag")};
         exam.questions[0].mapping["S1"] = "T1";
         ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
         attempt.start("Ann");
@@ -410,7 +413,7 @@ TEST_F(ExamAttemptTest, DragAndDropNeedsTheExactMapping) {
         EXPECT_EQ(attempt.submit()->score, c.correct ? 1 : 0);
     }
     Exam withoutMapping;
-    withoutMapping.questions = {Question("dragdrop", "Drag")};
+    withoutMapping.questions = {Question(QuestionType::DragDrop, "Drag")};
     ExamAttempt attempt(snapshotOf(withoutMapping), "u", clock, fixedRandom());
     attempt.start("Ann");
     EXPECT_EQ(attempt.submit()->score, 0) << "no mapping can never be correct";
@@ -504,7 +507,7 @@ TEST_F(ExamAttemptTest, ExitProducesNoRecord) {
 // what only the screen shows does not.
 TEST_F(ExamAttemptTest, RevisionMovesWithEveryChangeOfTheState) {
     Exam exam = examOf(3);
-    exam.questions[1] = Question("dragdrop", "Drag");
+    exam.questions[1] = Question(QuestionType::DragDrop, "Drag");
     ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
     attempt.start("Ann");
     struct Step {
@@ -544,7 +547,7 @@ TEST_F(ExamAttemptTest, RevisionMovesWithEveryChangeOfTheState) {
 
 TEST_F(ExamAttemptTest, ResumeCarriesOnExactlyWhereTheStateWas) {
     Exam exam = examOf(4);
-    exam.questions[3] = Question("dragdrop", "Drag");
+    exam.questions[3] = Question(QuestionType::DragDrop, "Drag");
     exam.questions[3].mapping["S1"] = "T1";
     exam.shuffleQuestions = true;
     exam.timeLimitMinutes = 30;
@@ -552,7 +555,7 @@ TEST_F(ExamAttemptTest, ResumeCarriesOnExactlyWhereTheStateWas) {
     ExamAttempt first(snapshot, "u", clock, fixedRandom());
     first.start(" Ann ");
     for (std::size_t i = 0; i < 4; ++i) {
-        if (first.currentQuestion()->qtype == "dragdrop") {
+        if (first.currentQuestion()->qtype == QuestionType::DragDrop) {
             first.recordDragAnswer(LabelMap{{"S1", "T1"}});
         } else if (i % 2 == 0) {
             first.chooseChoice("A");

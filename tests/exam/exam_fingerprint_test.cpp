@@ -23,12 +23,12 @@ Exam sampleExam() {
     Exam exam;
     exam.title = "Networks";
     exam.timeLimitMinutes = 30;
-    Question single("single", "Which one?");
+    Question single(QuestionType::Single, "Which one?");
     single.qnum = 1;
     single.choices = {Choice{"A", "DNS", "", ""}, Choice{"B", "DHCP", "b.png", "iVBORw0KGgo="}};
     single.correct = {"A"};
     single.explanation = "Names";
-    Question drag("dragdrop", "Match them");
+    Question drag(QuestionType::DragDrop, "Match them");
     drag.qnum = 2;
     drag.imageData = std::string(100, 'x');
     drag.sources = {Json{{"label", "S1"}, {"x", 10}, {"w", 0.5}}};
@@ -50,7 +50,7 @@ TEST(ExamFingerprint, FollowsWhatTheAttemptShowsAndGrades) {
     };
     const std::vector<Case> cases = {
         {"question text", [](Exam& e) { e.questions[0].text += "?"; }, true},
-        {"kind", [](Exam& e) { e.questions[0].qtype = "multiple"; }, true},
+        {"kind", [](Exam& e) { e.questions[0].qtype = QuestionType::Multiple; }, true},
         {"choice label", [](Exam& e) { e.questions[0].choices[0].label = "C"; }, true},
         {"choice picture", [](Exam& e) { e.questions[0].choices[1].imageData = "iVBORw0KGgo=A"; },
          true},

@@ -24,7 +24,7 @@ TEST(QuestionPictures, EachPictureTakesItsDataThenItsFile) {
     const std::string choiceFile = folder.write("choice.png", asText(pngBytes({13, 13})));
     const std::string notAPicture = folder.write("notes.png", "plain words");
 
-    Question q("single", "Q");
+    Question q(QuestionType::Single, "Q");
     q.imagePath = questionFile;
     q.imageData = "data:image/png;base64," + pngBase64({10, 10});
     q.answerImagePath = answerFile;
@@ -59,7 +59,7 @@ TEST(QuestionPictures, EachPictureTakesItsDataThenItsFile) {
 
 TEST(QuestionPictures, TheCacheDecodesAQuestionOnceAndKeepsTheLastFew) {
     QuestionPictureCache cache(2);
-    Question q("single", "Q");
+    Question q(QuestionType::Single, "Q");
     q.choices.push_back({"A", "a", "", pngBase64({7, 7})});
     int ready = 0;
     for (std::size_t index : {0u, 0u, 1u}) {

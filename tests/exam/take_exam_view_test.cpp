@@ -41,7 +41,7 @@ public:
     TimePoint time = std::chrono::system_clock::from_time_t(1772600767);
 };
 
-Question choiceQuestion(const std::string& qtype, const std::string& text,
+Question choiceQuestion(QuestionType qtype, const std::string& text,
                         std::vector<std::string> correct) {
     Question q(qtype, text);
     for (const char* label : {"A", "B", "C"}) {
@@ -55,11 +55,11 @@ Question choiceQuestion(const std::string& qtype, const std::string& text,
 Exam sampleExam() {
     Exam exam;
     exam.title = "Networks";
-    exam.questions.push_back(choiceQuestion("single", "Which one?", {"B"}));
+    exam.questions.push_back(choiceQuestion(QuestionType::Single, "Which one?", {"B"}));
     exam.questions[0].choices[1].imageData = test_support::pngBase64({64, 40});
     exam.questions[0].explanation = "B routes.";
-    exam.questions.push_back(choiceQuestion("multiple", "Which two?", {"A", "C"}));
-    Question drag("dragdrop", "Match them");
+    exam.questions.push_back(choiceQuestion(QuestionType::Multiple, "Which two?", {"A", "C"}));
+    Question drag(QuestionType::DragDrop, "Match them");
     exam.questions.push_back(drag);
     return exam;
 }
@@ -295,8 +295,8 @@ TEST_F(TakeExamViewTest, AClickOnTheQuestionPictureEnlargesItUntilTheQuestionCha
 // fast the keys come, one question is left on the surface.
 TEST_F(TakeExamViewTest, QuickMovesLeaveOnlyTheQuestionOnScreen) {
     Exam five = sampleExam();
-    five.questions.push_back(choiceQuestion("single", "Four", {"A"}));
-    five.questions.push_back(choiceQuestion("single", "Five", {"A"}));
+    five.questions.push_back(choiceQuestion(QuestionType::Single, "Four", {"A"}));
+    five.questions.push_back(choiceQuestion(QuestionType::Single, "Five", {"A"}));
     start(five);
     begin();
     const auto areas = [&] {

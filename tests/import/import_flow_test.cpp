@@ -22,7 +22,7 @@ constexpr const char* kNoContent =
     "Could not read this file. On mobile, open it from Files/Downloads and try again.";
 
 Question numberedQuestion(std::optional<std::int64_t> qnum, std::string text) {
-    Question q("single", std::move(text));
+    Question q(QuestionType::Single, std::move(text));
     q.qnum = qnum;
     q.choices = {Choice{"A", "yes", "", ""}, Choice{"B", "no", "", ""}};
     q.correct = {"A"};
@@ -150,8 +150,9 @@ TEST_F(ImportFlowTest, ExamFileReplacesTheWholeExamAndIsRenumbered) {
     Exam expected;
     expected.title = "Networks";
     expected.timeLimitMinutes = 20;
-    expected.questions = {Question("single", "Five"), Question("single", "Nine"),
-                          Question("single", "Twelve")};
+    expected.questions = {Question(QuestionType::Single, "Five"),
+                          Question(QuestionType::Single, "Nine"),
+                          Question(QuestionType::Single, "Twelve")};
     expected.questions[0].choices = {Choice{"A", "x", "", ""}};
     expected.questions[0].correct = {"A"};
     for (std::size_t i = 0; i < expected.questions.size(); ++i) {

@@ -19,7 +19,7 @@ namespace {
 ImportReport reportWithRepair() {
     ImportReport report;
     report.questionsRead = 151;
-    Question repaired("multiple", "Which two protocols use UDP?");
+    Question repaired(QuestionType::Multiple, "Which two protocols use UDP?");
     repaired.choices = {Choice{"A", "DNS", "", ""}, Choice{"E", "TFTP", "", ""}};
     repaired.correct = {"A", "E"};
     report.skipped = {

@@ -31,10 +31,10 @@ Choice choice(std::string label, std::string text) {
     return Choice{std::move(label), std::move(text), "", ""};
 }
 
-Question question(std::optional<std::int64_t> qnum, std::string qtype, std::string text,
+Question question(std::optional<std::int64_t> qnum, QuestionType qtype, std::string text,
                   std::vector<Choice> choices, std::vector<std::string> correct,
                   std::string explanation = "") {
-    Question q(std::move(qtype), std::move(text));
+    Question q(qtype, std::move(text));
     q.qnum = qnum;
     q.choices = std::move(choices);
     q.correct = std::move(correct);
@@ -116,20 +116,20 @@ TEST(TxtParser, ReadsAnswerLines) {
         std::string line;
         bool accepted;
         std::vector<std::string> correct;
-        std::string qtype;
+        QuestionType qtype;
     };
     const std::vector<Case> cases = {
-        {"Answer: A, C", true, {"A", "C"}, "multiple"},
-        {"answer: b", true, {"B"}, "single"},
-        {"Answer: A|C", true, {"A", "C"}, "multiple"},
-        {"Answer: A C", true, {"A", "C"}, "multiple"},
-        {"ANSWER:a,,| c", true, {"A", "C"}, "multiple"},
+        {"Answer: A, C", true, {"A", "C"}, QuestionType::Multiple},
+        {"answer: b", true, {"B"}, QuestionType::Single},
+        {"Answer: A|C", true, {"A", "C"}, QuestionType::Multiple},
+        {"Answer: A C", true, {"A", "C"}, QuestionType::Multiple},
+        {"ANSWER:a,,| c", true, {"A", "C"}, QuestionType::Multiple},
         // Joined letters are one label, which no choice carries.
-        {"Answer: AC", false, {}, ""},
-        {"Answer:", false, {}, ""},
-        {"Answer: A, D", false, {}, ""},
+        {"Answer: AC", false, {}, QuestionType::Other},
+        {"Answer:", false, {}, QuestionType::Other},
+        {"Answer: A, D", false, {}, QuestionType::Other},
         // Not an answer line at all: it joins the text and the answer is missing.
-        {"Answer : A", false, {}, ""},
+        {"Answer : A", false, {}, QuestionType::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -160,9 +160,9 @@ TEST(TxtParser, BuildsWholeQuestionFromItsLines) {
                              "Explanation:   Names to addresses.  \n"
                              "and what else?\n";
     EXPECT_THAT(Importer::parseTxt(bank),
-                ElementsAre(question(4, "single", "What does DNS resolve? and what else?",
-                                     {choice("A", "Names"), choice("B", "Routes")}, {"A"},
-                                     "Names to addresses.")));
+                ElementsAre(question(
+                    4, QuestionType::Single, "What does DNS resolve? and what else?",
+                    {choice("A", "Names"), choice("B", "Routes")}, {"A"}, "Names to addresses.")));
 }
 
 TEST(TxtParser, DropsQuestionsThatFailValidation) {
@@ -182,7 +182,7 @@ TEST(TxtParser, DropsQuestionsThatFailValidation) {
                              "A) Text missing\n"
                              "Answer: A\n";
     EXPECT_THAT(Importer::parseTxt(bank),
-                ElementsAre(question(3, "single", "Kept", {choice("A", "x")}, {"A"})));
+                ElementsAre(question(3, QuestionType::Single, "Kept", {choice("A", "x")}, {"A"})));
 }
 
 TEST(TxtParser, SortsByNumberWithUnnumberedAsNineNineNineNineNineNine) {
@@ -218,19 +218,19 @@ TEST(CsvParser, ReadsRowsByHeaderNamesInRowOrder) {
         "\r\n"
         ",2,Pick primes,A) 2|B) 3|C) 4,A B,,multiple\r\n"
         ",,Which default?,A) this,A\r\n";
-    EXPECT_THAT(
-        Importer::parseCsv(csv),
-        ElementsAre(
-            [] {
-                Question q = question(7, "single", "Capital of France?",
-                                      {choice("A", "Paris"), choice("B", "Rome")}, {"A"},
-                                      "Paris is the capital");
-                q.tags = {"geo", "eu"};
-                return q;
-            }(),
-            question(2, "multiple", "Pick primes",
-                     {choice("A", "2"), choice("B", "3"), choice("C", "4")}, {"A", "B"}),
-            question(std::nullopt, "single", "Which default?", {choice("A", "this")}, {"A"})));
+    EXPECT_THAT(Importer::parseCsv(csv),
+                ElementsAre(
+                    [] {
+                        Question q = question(7, QuestionType::Single, "Capital of France?",
+                                              {choice("A", "Paris"), choice("B", "Rome")}, {"A"},
+                                              "Paris is the capital");
+                        q.tags = {"geo", "eu"};
+                        return q;
+                    }(),
+                    question(2, QuestionType::Multiple, "Pick primes",
+                             {choice("A", "2"), choice("B", "3"), choice("C", "4")}, {"A", "B"}),
+                    question(std::nullopt, QuestionType::Single, "Which default?",
+                             {choice("A", "this")}, {"A"})));
 }
 
 TEST(CsvParser, ReadsChoiceItems) {
@@ -313,9 +313,10 @@ TEST(CsvParser, KeepsTypeAsWrittenAndChecksOnlyWhatTheTypeNeeds) {
                             "truefalse,Is it?,A) True|B) False,b\n";
     const auto questions = Importer::parseCsv(csv);
     ASSERT_EQ(questions.size(), 2u);
-    EXPECT_EQ(questions[0].qtype, "Multiple");
+    EXPECT_EQ(questions[0].qtype, QuestionType::Other);
+    EXPECT_EQ(questions[0].typeText(), "Multiple");
     EXPECT_EQ(questions[0].text, "Free form");
-    EXPECT_EQ(questions[1].qtype, "truefalse");
+    EXPECT_EQ(questions[1].qtype, QuestionType::TrueFalse);
     EXPECT_EQ(questions[1].correct, std::vector<std::string>{"B"});
 }
 
@@ -324,8 +325,10 @@ TEST(CsvParser, ShortRowsAndRepeatedColumns) {
         "text,choices,correct,text,explanation,tags\nFirst,A) x,A,Second\nOnly,A) y,A");
     ASSERT_EQ(questions.size(), 2u);
     // The first column of a name wins; columns the row does not reach read as empty.
-    EXPECT_EQ(questions[0], question(std::nullopt, "single", "First", {choice("A", "x")}, {"A"}));
-    EXPECT_EQ(questions[1], question(std::nullopt, "single", "Only", {choice("A", "y")}, {"A"}));
+    EXPECT_EQ(questions[0],
+              question(std::nullopt, QuestionType::Single, "First", {choice("A", "x")}, {"A"}));
+    EXPECT_EQ(questions[1],
+              question(std::nullopt, QuestionType::Single, "Only", {choice("A", "y")}, {"A"}));
 }
 
 TEST(CsvParser, GivesNothingWithoutDataRows) {
@@ -411,14 +414,14 @@ TEST(TextImport, PastedExamDumpWithWindowsLineEndings) {
         importText(readFixture("import_exam_dump_crlf.txt")),
         ElementsAre(
             question(
-                std::nullopt, "single", "Which protocol is connectionless?",
+                std::nullopt, QuestionType::Single, "Which protocol is connectionless?",
                 {choice("A", "TCP"), choice("B", "UDP"), choice("C", "FTP"), choice("D", "SSH")},
                 {"B"}),
-            question(std::nullopt, "multiple", "Which two are private address ranges?",
+            question(std::nullopt, QuestionType::Multiple, "Which two are private address ranges?",
                      {choice("A", "10.0.0.0/8"), choice("B", "8.8.8.0/24"),
                       choice("C", "192.168.0.0/16"), choice("D", "1.1.1.0/24 E. 100.64.0.0/10")},
                      {"A", "C"}),
-            question(std::nullopt, "single", "Which layer routes packets?",
+            question(std::nullopt, QuestionType::Single, "Which layer routes packets?",
                      {choice("A", "Transport"), choice("B", "Network"), choice("C", "Session"),
                       choice("D", "Physical")},
                      {"B"})));
@@ -430,13 +433,14 @@ TEST(TextImport, HandTypedBankInParserLayout) {
     EXPECT_THAT(
         importText(readFixture("import_handwritten.txt")),
         ElementsAre(
-            question(1, "multiple", "Pick the    link-state protocols.",
+            question(1, QuestionType::Multiple, "Pick the    link-state protocols.",
                      {choice("A", "OSPF"), choice("B", "RIP"), choice("C", "IS-IS"),
                       choice("D", "EIGRP"), choice("E", "BGP")},
                      {"A", "C"}),
-            question(3, "single", "Which device forwards frames by MAC address?",
+            question(3, QuestionType::Single, "Which device forwards frames by MAC address?",
                      {choice("A", "Hub"), choice("B", "Switch"), choice("C", "Router")}, {"B"}),
-            question(std::nullopt, "single", "What does a TTL stop?   Q: Which port does DNS use?",
+            question(std::nullopt, QuestionType::Single,
+                     "What does a TTL stop?   Q: Which port does DNS use?",
                      {choice("A", "Loops"), choice("B", "Congestion"), choice("A", "53"),
                       choice("B", "80")},
                      {"A"})));

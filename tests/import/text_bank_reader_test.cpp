@@ -52,9 +52,9 @@ Choice choice(std::string label, std::string text) {
     return Choice{std::move(label), std::move(text), "", ""};
 }
 
-Question question(std::optional<std::int64_t> qnum, std::string qtype, std::string text,
+Question question(std::optional<std::int64_t> qnum, QuestionType qtype, std::string text,
                   std::vector<Choice> choices, std::vector<std::string> correct) {
-    Question q(std::move(qtype), std::move(text));
+    Question q(qtype, std::move(text));
     q.qnum = qnum;
     q.choices = std::move(choices);
     q.correct = std::move(correct);
@@ -120,12 +120,12 @@ TEST(Repair, AikenQuestionsAreRecoveredOneByOne) {
     EXPECT_THAT(
         read.report.repairedQuestions(),
         ElementsAre(
-            question(std::nullopt, "single", "What is the capital of France?",
+            question(std::nullopt, QuestionType::Single, "What is the capital of France?",
                      {choice("A", "Berlin"), choice("B", "Paris"), choice("C", "Rome")}, {"B"}),
-            question(std::nullopt, "single", "Which of these numbers is prime?",
+            question(std::nullopt, QuestionType::Single, "Which of these numbers is prime?",
                      {choice("A", "4"), choice("B", "7"), choice("C", "9"), choice("D", "15")},
                      {"B"}),
-            question(std::nullopt, "single", "How many sides does a triangle have?",
+            question(std::nullopt, QuestionType::Single, "How many sides does a triangle have?",
                      {choice("A", "3"), choice("B", "4")}, {"A"})));
 }
 
@@ -137,14 +137,14 @@ TEST(Repair, RightToLeftAikenBank) {
     EXPECT_EQ(read.report.skipped[1].firstWords, "\u05DB\u05DE\u05D4 \u05D9\u05DE\u05D9\u05DD "
                                                  "\u05D9\u05E9 \u05D1\u05E9\u05D1\u05D5\u05E2?");
     EXPECT_THAT(read.report.repairedQuestions(),
-                ElementsAre(question(std::nullopt, "single",
+                ElementsAre(question(std::nullopt, QuestionType::Single,
                                      "\u05DE\u05D4\u05D9 \u05D1\u05D9\u05E8\u05EA "
                                      "\u05D9\u05E9\u05E8\u05D0\u05DC?",
                                      {choice("A", "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1"),
                                       choice("B", "\u05D9\u05E8\u05D5\u05E9\u05DC\u05D9\u05DD"),
                                       choice("C", "\u05D7\u05D9\u05E4\u05D4")},
                                      {"B"}),
-                            question(std::nullopt, "single",
+                            question(std::nullopt, QuestionType::Single,
                                      "\u05DB\u05DE\u05D4 \u05D9\u05DE\u05D9\u05DD \u05D9\u05E9 "
                                      "\u05D1\u05E9\u05D1\u05D5\u05E2?",
                                      {choice("A", "\u05D7\u05DE\u05D9\u05E9\u05D4"),
@@ -158,7 +158,7 @@ TEST(Repair, CertificationDumpWithWindowsLineEnds) {
     EXPECT_THAT(
         read.questions,
         ElementsAre(question(
-            15, "single", "Which layer does a switch work at?",
+            15, QuestionType::Single, "Which layer does a switch work at?",
             {choice("A", "Layer 1"), choice("B", "Layer 2"), choice("C", "Layer 3")}, {"B"})));
     EXPECT_THAT(
         rowsOf(read.report),
@@ -176,19 +176,21 @@ TEST(Repair, CertificationDumpWithWindowsLineEnds) {
                 "No 14 Which command shows the routing table?\u2026",
                 "the answer names A, SECTION, [NONE]; the choices are A-C",
                 {Repair::NumberWord, Repair::CorrectAnswerLine, Repair::TextAfterAnswer}}));
-    EXPECT_THAT(read.report.repairedQuestions(),
-                ElementsAre(question(12, "single", "Which port does HTTPS use?",
-                                     {choice("A", "21"), choice("B", "80"), choice("C", "443"),
-                                      choice("D", "8080")},
-                                     {"C"}),
-                            question(13, "multiple", "Which two protocols use UDP? (Choose two.)",
-                                     {choice("A", "DNS"), choice("B", "SMTP"), choice("C", "SSH"),
-                                      choice("D", "HTTP"), choice("E", "TFTP")},
-                                     {"A", "E"}),
-                            question(14, "single", "Which command shows the routing table?",
-                                     {choice("A", "show ip route"), choice("B", "show vlan"),
-                                      choice("C", "show version")},
-                                     {"A"})));
+    EXPECT_THAT(
+        read.report.repairedQuestions(),
+        ElementsAre(question(12, QuestionType::Single, "Which port does HTTPS use?",
+                             {choice("A", "21"), choice("B", "80"), choice("C", "443"),
+                              choice("D", "8080")},
+                             {"C"}),
+                    question(13, QuestionType::Multiple,
+                             "Which two protocols use UDP? (Choose two.)",
+                             {choice("A", "DNS"), choice("B", "SMTP"), choice("C", "SSH"),
+                              choice("D", "HTTP"), choice("E", "TFTP")},
+                             {"A", "E"}),
+                    question(14, QuestionType::Single, "Which command shows the routing table?",
+                             {choice("A", "show ip route"), choice("B", "show vlan"),
+                              choice("C", "show version")},
+                             {"A"})));
 }
 
 TEST(Repair, OnlyBlocksThatMakeAValidQuestion) {
@@ -247,7 +249,7 @@ TEST(ImportReport, WrittenRouteUnchangedOnEveryEarlierFixture) {
 TEST(ImportReport, RepairAppendsExactlyTheRepairedQuestionsAndRenumbers) {
     const TextBankRead read = readTextBank(readData("repair_cert_dump_crlf.txt"));
     Exam exam;
-    exam.questions = {question(7, "single", "Earlier", {choice("A", "x")}, {"A"})};
+    exam.questions = {question(7, QuestionType::Single, "Earlier", {choice("A", "x")}, {"A"})};
     mergeImport(exam, ImportResult(read.questions));
     EXPECT_EQ(appendRepairedQuestions(exam, read.report), 3u);
     ASSERT_EQ(exam.questions.size(), 5u);

@@ -21,13 +21,13 @@ Exam sampleExam() {
     exam.passingScorePercent = 80;
     exam.questionRange = "1-2";
     exam.shuffleChoices = true;
-    Question single("single", "Which protocol resolves names?");
+    Question single(QuestionType::Single, "Which protocol resolves names?");
     single.qnum = 1;
     single.choices = {Choice{"A", "DNS", "", ""}, Choice{"B", "DHCP", "", ""}};
     single.correct = {"A"};
     single.imageData = test_support::kJpegBase64;
     single.imagePath = "pictures/missing.png"; // kept as a path, not read
-    Question dragDrop("dragdrop", "Match");
+    Question dragDrop(QuestionType::DragDrop, "Match");
     dragDrop.qnum = 2;
     dragDrop.mapping["S1"] = "T1";
     exam.questions = {single, dragDrop};

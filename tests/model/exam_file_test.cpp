@@ -83,20 +83,20 @@ Exam richExam() {
     exam.questionRange = "1-2";
     exam.randomQuestions = true;
 
-    Question single("single", "Which?\r\nPick one");
+    Question single(QuestionType::Single, "Which?\r\nPick one");
     single.qnum = 3;
     single.choices = {{"A", "\u00e9", "", "aGVsbG8="}, {"B", "", "", ""}};
     single.correct = {"A"};
     single.tags = {"t1", ""};
     single.explanation = "bad \xC3 byte";
 
-    Question drag("dragdrop", "Drag");
+    Question drag(QuestionType::DragDrop, "Drag");
     drag.sources = {Json::parse(R"({"label":"S1","coords":[0.5,-1,2e3,3],"extra":{"k":[{},[]]}})"),
                     Json::object()};
     drag.targets = {Json::parse(R"({"label":"T1","coords":[],"n":null,"b":false})")};
     drag.mapping = {{"S1", "T1"}, {"\u00e9", "\"x\""}};
 
-    Question empty("truefalse", "");
+    Question empty(QuestionType::TrueFalse, "");
     exam.questions = {single, drag, empty};
     return exam;
 }
@@ -123,7 +123,7 @@ TEST(ExamFileBytes, EmbedsPictureFilesIntoTheFileAndTheExam) {
     const std::string jpeg = folder.write("answer.jpg", kJpeg);
 
     Exam exam;
-    Question q("single", "Q");
+    Question q(QuestionType::Single, "Q");
     q.imagePath = png;
     q.answerImagePath = jpeg;
     q.choices = {{"A", "Alpha", jpeg, ""}, {"B", "Beta", "", ""}};

@@ -203,7 +203,7 @@ TEST(QuestionImageBytes, PrefersEmbeddedDataThenThePictureFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Question q("single", "Q");
+        Question q(QuestionType::Single, "Q");
         q.imageData = c.data;
         q.imagePath = c.path;
         EXPECT_EQ(questionImageBytes(q), c.bytes);
@@ -217,7 +217,7 @@ TEST(EmbedImagesIntoExam, FillsEmptyDataFromPictureFilesAndKeepsTheRest) {
     const std::string text = folder.write("c.txt", "not a picture");
 
     Exam exam;
-    Question first("single", "Q1");
+    Question first(QuestionType::Single, "Q1");
     first.imagePath = png;
     first.answerImagePath = jpeg;
     first.choices = {{"A", "from a file", png, ""},
@@ -225,7 +225,7 @@ TEST(EmbedImagesIntoExam, FillsEmptyDataFromPictureFilesAndKeepsTheRest) {
                      {"C", "blank data", jpeg, " \n"},
                      {"D", "not a picture", text, ""},
                      {"E", "no picture", "", ""}};
-    Question second("dragdrop", "Q2");
+    Question second(QuestionType::DragDrop, "Q2");
     second.imageData = "existing";
     second.imagePath = png;
     second.answerImagePath = png + ".gone";

@@ -160,9 +160,52 @@ TEST(ExamJson, FailsAsAWholeOnAValueOfTheWrongKind) {
     }
 }
 
+// Only the four exact texts name a known type; any other text, odd case and
+// stray spaces included, is kept as it was read and written back unchanged.
+TEST(QuestionJson, TypeTextMapsToItsTypeAndEveryTextIsWrittenBackAsRead) {
+    struct Case {
+        const char* json;
+        QuestionType type;
+        const char* written;
+    };
+    const Case cases[] = {
+        {R"({"qtype":"single"})", QuestionType::Single, "single"},
+        {R"({"qtype":"multiple"})", QuestionType::Multiple, "multiple"},
+        {R"({"qtype":"truefalse"})", QuestionType::TrueFalse, "truefalse"},
+        {R"({"qtype":"dragdrop"})", QuestionType::DragDrop, "dragdrop"},
+        {R"({})", QuestionType::Single, "single"},
+        {R"({"qtype":null})", QuestionType::Single, "single"},
+        {R"({"qtype":"Single"})", QuestionType::Other, "Single"},
+        {R"({"qtype":"DRAGDROP"})", QuestionType::Other, "DRAGDROP"},
+        {R"({"qtype":" single"})", QuestionType::Other, " single"},
+        {R"({"qtype":"true/false"})", QuestionType::Other, "true/false"},
+        {R"({"qtype":"essay"})", QuestionType::Other, "essay"},
+        {R"({"qtype":""})", QuestionType::Other, ""},
+        {R"({"qtype":7})", QuestionType::Other, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Question q = readQuestion(c.json);
+        EXPECT_EQ(q.qtype, c.type);
+        EXPECT_EQ(q.typeText(), c.written);
+        EXPECT_EQ(q.toJson()["qtype"], c.written);
+        EXPECT_EQ(Question::fromJson(q.toJson()), q);
+        if (c.type != QuestionType::Other) {
+            EXPECT_EQ(questionTypeText(c.type), c.written);
+            EXPECT_EQ(questionTypeFromText(c.written), c.type);
+        }
+    }
+    EXPECT_EQ(questionTypeText(QuestionType::Other), "");
+
+    // A question given a known type after an unknown one forgets the old text.
+    Question q = readQuestion(R"({"qtype":"essay"})");
+    q.setTypeText("multiple");
+    EXPECT_EQ(q, readQuestion(R"({"qtype":"multiple"})"));
+}
+
 TEST(QuestionJson, ReadsDefaultsAndTextForms) {
     const Question q = readQuestion("{}");
-    EXPECT_EQ(q.qtype, "single");
+    EXPECT_EQ(q.qtype, QuestionType::Single);
     EXPECT_EQ(q.text, "");
     EXPECT_FALSE(q.qnum.has_value());
     EXPECT_THAT(q.choices, IsEmpty());
@@ -175,7 +218,7 @@ TEST(QuestionJson, ReadsDefaultsAndTextForms) {
 
     const Question typed =
         readQuestion(R"({"qtype":"dragdrop","text":42,"explanation":null,"tags":["a",1,true]})");
-    EXPECT_EQ(typed.qtype, "dragdrop");
+    EXPECT_EQ(typed.qtype, QuestionType::DragDrop);
     EXPECT_EQ(typed.text, "42");
     EXPECT_EQ(typed.explanation, "");
     EXPECT_THAT(typed.tags, ElementsAre("a", "1", "true"));
@@ -275,7 +318,7 @@ TEST(QuestionJson, KeepsRegionItemsAndMappingAsWritten) {
 
 TEST(ExamJson, WritesEveryKeyInItsFixedOrder) {
     Exam exam;
-    Question q("single", "Q");
+    Question q(QuestionType::Single, "Q");
     q.choices.push_back({"A", "Alpha", "", ""});
     exam.questions.push_back(q);
     const Json json = exam.toJson();
@@ -305,7 +348,7 @@ TEST(ExamJson, WritingEmbedsPictureFilesWithoutChangingTheQuestion) {
     const std::string png = folder.write("question.png", kPngBytes);
     const std::string text = folder.write("secret.txt", "password=hunter2\n");
 
-    Question q("single", "Q");
+    Question q(QuestionType::Single, "Q");
     q.imagePath = png;
     q.answerImagePath = text; // not a picture: never read into the document
     q.choices.push_back({"A", "Alpha", png, ""});
@@ -339,7 +382,7 @@ TEST(ExamJson, RoundTripsAWholeExam) {
     exam.questionRange = "1-3, 7";
     exam.randomQuestions = true;
 
-    Question single("single", "Which port?\nPick one.");
+    Question single(QuestionType::Single, "Which port?\nPick one.");
     single.qnum = 5;
     single.choices = {{"A", "22", "", ""}, {"b", "80", "", "aGVsbG8="}};
     single.correct = {"B"};
@@ -348,12 +391,13 @@ TEST(ExamJson, RoundTripsAWholeExam) {
     single.imageData = "iVBORw0KGgo=";
     single.answerImagePath = "/nowhere/answer.png";
 
-    Question drag("dragdrop", "Match them");
+    Question drag(QuestionType::DragDrop, "Match them");
     drag.sources = {Json::parse(R"({"label":"S1","coords":[0.5,1,2,3],"image_data":""})")};
     drag.targets = {Json::parse(R"({"label":"T1","coords":[4,5,6,7]})"), Json::object()};
     drag.mapping = {{"S1", "T1"}, {"S0", "T0"}};
 
-    Question other("essay", "");
+    Question other;
+    other.setTypeText("essay");
     other.qnum = -1;
 
     exam.questions = {single, drag, other};
@@ -366,7 +410,7 @@ TEST(ExamJson, RoundTripsAWholeExam) {
 
 TEST(ExamJson, RoundTripUpperCasesCorrectLabels) {
     Exam exam;
-    Question q("multiple", "Q");
+    Question q(QuestionType::Multiple, "Q");
     q.correct = {"a", "B"};
     exam.questions.push_back(q);
     EXPECT_THAT(Exam::fromJson(exam.toJson()).questions[0].correct, ElementsAre("A", "B"));
@@ -414,7 +458,8 @@ TEST(QuestionValidate, ReportsTheFirstProblemInOrder) {
     for (const ValidateCase& c : cases) {
         SCOPED_TRACE(c.qtype + " " + ::testing::PrintToString(c.text) + " " +
                      ::testing::PrintToString(c.correct));
-        Question q(c.qtype, c.text);
+        Question q(QuestionType::Single, c.text);
+        q.setTypeText(c.qtype);
         for (const std::string& label : c.labels) {
             q.choices.push_back({label, "choice " + label, "", ""});
         }
@@ -424,7 +469,7 @@ TEST(QuestionValidate, ReportsTheFirstProblemInOrder) {
 }
 
 TEST(RenumberQuestions, GivesEachQuestionItsPosition) {
-    std::vector<Question> questions(3, Question("single", "Q"));
+    std::vector<Question> questions(3, Question(QuestionType::Single, "Q"));
     questions[0].qnum = 5;
     questions[1].qnum = 9;
     renumberQuestionsSequentially(questions);

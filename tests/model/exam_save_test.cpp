@@ -24,7 +24,7 @@ using test_support::TempFolder;
 Exam pictureExam(const TempFolder& folder) {
     Exam exam;
     exam.title = "Network Basics 2";
-    Question q("single", "Which cable?");
+    Question q(QuestionType::Single, "Which cable?");
     q.imagePath = folder.write("q.png", kPng);
     q.answerImagePath = (folder.path() / "missing.png").string();
     q.choices = {{"A", "Cat 6", folder.write("a.jpg", kJpeg), ""}, {"B", "Coax", "", ""}};
@@ -92,7 +92,7 @@ TEST(SaveExamFile, AFailedSaveReportsItsReason) {
 
 TEST(ApplyEmbeddedPictures, FillsOnlyEmptyPicturesWhosePathTheSaveRead) {
     Exam exam;
-    Question q("single", "Q");
+    Question q(QuestionType::Single, "Q");
     q.imagePath = "q.png";
     q.answerImagePath = "q.png";
     q.answerImageData = "kept";

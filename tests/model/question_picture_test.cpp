@@ -140,7 +140,7 @@ TEST_F(QuestionPictureTest, TheQuestionPictureIsTheFirstSourceThatHoldsAPicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Question q("dragdrop", "Q");
+        Question q(QuestionType::DragDrop, "Q");
         q.imageData = c.imageData;
         q.imagePath = c.imagePath;
         q.sources = c.sources;
@@ -152,7 +152,7 @@ TEST_F(QuestionPictureTest, TheQuestionPictureIsTheFirstSourceThatHoldsAPicture)
 }
 
 TEST_F(QuestionPictureTest, SourcesAreListedOnceInOrderWithoutBlanks) {
-    Question q("dragdrop", "Q");
+    Question q(QuestionType::DragDrop, "Q");
     q.imageData = "AAAA";
     q.imagePath = "/pictures/heart.png ";
     q.sources = {item(R"({"question_image_data":"BBBB","parent_image_data":"AAAA"})"),
@@ -168,7 +168,7 @@ TEST_F(QuestionPictureTest, SourcesAreListedOnceInOrderWithoutBlanks) {
 }
 
 TEST_F(QuestionPictureTest, TheKeyChangesOnlyWithWhereThePictureIsLookedFor) {
-    Question base("dragdrop", "Q");
+    Question base(QuestionType::DragDrop, "Q");
     base.imageData = kPngBase64;
     base.imagePath = pngFile;
     base.sources = {itemWith("parent_image_data", kPngBase64)};

@@ -62,7 +62,7 @@ std::pair<int, int> pngSize(const Bytes& bytes) {
 
 const Question* firstDragDrop(const Exam& exam, bool withPicture) {
     for (const Question& q : exam.questions) {
-        if (q.qtype == "dragdrop" && q.imageData.empty() != withPicture) {
+        if (q.qtype == QuestionType::DragDrop && q.imageData.empty() != withPicture) {
             return &q;
         }
     }
@@ -76,7 +76,7 @@ TEST(SampleExamTest, HoldsEveryKindOfQuestionNumberedInOrderAndEachOneIsUsable) 
     EXPECT_EQ(exam.timeLimitMinutes, 20);
     EXPECT_EQ(exam.passingScorePercent, 70);
 
-    std::multiset<std::string> kinds;
+    std::multiset<QuestionType> kinds;
     for (std::size_t i = 0; i < exam.questions.size(); ++i) {
         const Question& q = exam.questions[i];
         SCOPED_TRACE("question " + std::to_string(i + 1));
@@ -84,21 +84,21 @@ TEST(SampleExamTest, HoldsEveryKindOfQuestionNumberedInOrderAndEachOneIsUsable) 
         EXPECT_EQ(q.qnum, static_cast<std::int64_t>(i + 1));
         const auto problem = q.validate();
         EXPECT_FALSE(problem.has_value()) << problem.value_or("");
-        if (q.qtype == "truefalse") {
+        if (q.qtype == QuestionType::TrueFalse) {
             ASSERT_EQ(q.choices.size(), 2u);
             EXPECT_EQ(q.choices[0].label, "A");
             EXPECT_EQ(q.choices[0].text, "True");
             EXPECT_EQ(q.choices[1].label, "B");
             EXPECT_EQ(q.choices[1].text, "False");
         }
-        if (q.qtype == "multiple") {
+        if (q.qtype == QuestionType::Multiple) {
             EXPECT_GE(q.correct.size(), 2u);
         }
     }
-    EXPECT_GE(kinds.count("single"), 2u);
-    EXPECT_EQ(kinds.count("multiple"), 1u);
-    EXPECT_EQ(kinds.count("truefalse"), 1u);
-    EXPECT_GE(kinds.count("dragdrop"), 2u);
+    EXPECT_GE(kinds.count(QuestionType::Single), 2u);
+    EXPECT_EQ(kinds.count(QuestionType::Multiple), 1u);
+    EXPECT_EQ(kinds.count(QuestionType::TrueFalse), 1u);
+    EXPECT_GE(kinds.count(QuestionType::DragDrop), 2u);
 }
 
 TEST(SampleExamTest, EveryPictureDecodesToAPngOfModerateSize) {
@@ -116,7 +116,7 @@ TEST(SampleExamTest, EveryPictureDecodesToAPngOfModerateSize) {
         EXPECT_LE(height, 800);
     };
     for (const Question& q : sampleExam().questions) {
-        if (q.qtype == "single" && !q.imageData.empty()) {
+        if (q.qtype == QuestionType::Single && !q.imageData.empty()) {
             questionPicture = true;
             check(q.imageData);
         }
