@@ -67,7 +67,7 @@ void runRoute(benchmark::State& state, const std::string& text, Read&& read) {
 
 void runText(benchmark::State& state, const std::string& text, const char* extension) {
     runRoute(state, text, [extension](const std::string& t) {
-        return std::get<std::vector<orvanta::Question>>(Importer::parse(t, extension)).size();
+        return std::get<orvanta::QuestionList>(Importer::parse(t, extension)).size();
     });
 }
 

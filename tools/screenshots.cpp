@@ -64,8 +64,8 @@ std::string readFile(const QString& path) {
 
 // Stored attempts at the sample bank by a few candidates, the newest first.
 std::vector<ResultRecord> sampleResults(const QString& bankPath) {
-    const std::vector<Question> questions =
-        std::get<std::vector<Question>>(Importer::parse(readFile(bankPath), "txt"));
+    const QuestionList questions =
+        std::get<QuestionList>(Importer::parse(readFile(bankPath), "txt"));
     const struct {
         const char* user;
         int wrongEvery;

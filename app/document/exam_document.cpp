@@ -123,8 +123,17 @@ bool ExamDocument::mergeImport(ImportResult&& result) {
     // half-way leaves the current exam as it was.
     Exam next = *current_;
     const bool replaced = orvanta::mergeImport(next, std::move(result)).has_value();
+    // An appended bank shares every question it did not add: only those count.
+    std::optional<std::size_t> cost;
+    if (!replaced) {
+        cost = 0;
+        const QuestionList& questions = next.questions;
+        for (std::size_t i = current_->questions.size(); i < questions.size(); ++i) {
+            *cost += approximateBytes(questions[i]);
+        }
+    }
     commit(replaced ? "Import exam" : "Import questions", std::move(next),
-           {{Kind::ExamReplaced, 0}});
+           {{Kind::ExamReplaced, 0}}, 0, cost);
     return replaced;
 }
 
@@ -214,8 +223,8 @@ void ExamDocument::unsubscribe(int token) {
     listeners_.erase(token);
 }
 
-void ExamDocument::commit(std::string label, Exam next, std::vector<ExamChange> changes,
-                          int burst) {
+void ExamDocument::commit(std::string label, Exam next, std::vector<ExamChange> changes, int burst,
+                          std::optional<std::size_t> cost) {
     Step step;
     step.id = nextStep_++;
     step.label = std::move(label);
@@ -224,7 +233,8 @@ void ExamDocument::commit(std::string label, Exam next, std::vector<ExamChange> 
     step.changes = changes;
     step.burst = burst;
     // The questions this step alone may keep alive: those it put in or took out.
-    for (const ExamChange& change : changes) {
+    step.cost = cost.value_or(0);
+    for (const ExamChange& change : cost ? std::vector<ExamChange>{} : changes) {
         switch (change.kind) {
         case Kind::QuestionInserted:
             step.cost += approximateBytes(step.after->questions[change.index]);

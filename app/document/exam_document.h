@@ -117,7 +117,10 @@ private:
         int burst = 0;
     };
 
-    void commit(std::string label, Exam next, std::vector<ExamChange> changes, int burst = 0);
+    // `cost`, when given, is what the step alone keeps alive; otherwise it is
+    // reckoned from the changes.
+    void commit(std::string label, Exam next, std::vector<ExamChange> changes, int burst = 0,
+                std::optional<std::size_t> cost = std::nullopt);
     void show(ExamSnapshot version, const std::vector<ExamChange>& changes);
     void trimHistory();
 

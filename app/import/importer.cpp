@@ -53,10 +53,14 @@ std::optional<Exam> mergeImport(Exam& exam, ImportResult&& result) {
         renumberQuestionsSequentially(imported->questions);
         return std::exchange(exam, std::move(*imported));
     }
-    // A bank of a hundred thousand questions is handed over whole when the exam
-    // has none. Callers that must not see half an append merge into a copy of
-    // the exam, which costs nothing until it changes.
-    exam.questions.append(std::get<std::vector<Question>>(std::move(result)));
+    // The questions are linked in, not copied. The import lets go of them
+    // before they are numbered, so that numbering changes them in place.
+    // Callers that must not see half an append merge into a copy of the exam,
+    // which costs nothing until it changes.
+    {
+        QuestionList added = std::get<QuestionList>(std::move(result));
+        exam.questions.append(added);
+    }
     renumberQuestionsSequentially(exam.questions);
     return std::nullopt;
 }

@@ -12,8 +12,10 @@
 namespace orvanta {
 
 // What an imported file turns into: a whole exam (JSON documents) or questions
-// to add to the current exam (CSV and text banks).
-using ImportResult = std::variant<Exam, std::vector<Question>>;
+// to add to the current exam (CSV and text banks). The questions are made
+// shareable where they are read, on the worker, so that merging them into the
+// exam only links them in.
+using ImportResult = std::variant<Exam, QuestionList>;
 
 class Importer {
 public:

@@ -9,6 +9,9 @@ QuestionList::QuestionList(std::vector<Question>&& questions) {
     append(std::move(questions));
 }
 
+QuestionList::QuestionList(const std::vector<Question>& questions)
+    : QuestionList(std::vector<Question>(questions)) {}
+
 QuestionList::QuestionList(std::initializer_list<Question> questions) {
     std::vector<Item>& list = ownList();
     list.reserve(questions.size());

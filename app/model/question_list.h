@@ -84,6 +84,7 @@ public:
 
     QuestionList() = default;
     QuestionList(std::vector<Question>&& questions);
+    QuestionList(const std::vector<Question>& questions);
     QuestionList(std::initializer_list<Question> questions);
 
     std::size_t size() const { return items_ ? items_->size() : 0; }

@@ -390,8 +390,8 @@ TEST(ImporterDispatch, ExtensionIsComparedExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
         const ImportResult result = Importer::parse(c.content, c.extension);
-        ASSERT_TRUE(std::holds_alternative<std::vector<Question>>(result));
-        EXPECT_EQ(std::get<std::vector<Question>>(result).size(), c.questions);
+        ASSERT_TRUE(std::holds_alternative<QuestionList>(result));
+        EXPECT_EQ(std::get<QuestionList>(result).size(), c.questions);
     }
 }
 
@@ -403,8 +403,9 @@ std::string readFixture(const std::string& name) {
 
 std::vector<Question> importText(const std::string& content) {
     ImportResult result = Importer::parse(content, "txt");
-    EXPECT_TRUE(std::holds_alternative<std::vector<Question>>(result));
-    return std::get<std::vector<Question>>(std::move(result));
+    EXPECT_TRUE(std::holds_alternative<QuestionList>(result));
+    const QuestionList& questions = std::get<QuestionList>(result);
+    return std::vector<Question>(questions.begin(), questions.end());
 }
 
 TEST(TextImport, PastedExamDumpWithWindowsLineEndings) {
