@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const orvanta::TextBankRead read = orvanta::readTextBank(input);
     const auto written = orvanta::Importer::parse(input, "txt");
-    if (std::get<std::vector<orvanta::Question>>(written) != read.questions ||
+    if (!(std::get<orvanta::QuestionList>(written) == orvanta::QuestionList(read.questions)) ||
         read.report.questionsRead != read.questions.size()) {
         std::abort();
     }
