@@ -9,7 +9,6 @@
 #include "app/exam/exam_attempt.h"
 #include "app/exam/exam_fingerprint.h"
 #include "app/model/exam.h"
-#include "app/platform/memory_tuning.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,10 +141,4 @@ BENCHMARK(BM_WriteJournal)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    orvanta::keepFreedMemoryForReuse();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/core_bench_main.h"

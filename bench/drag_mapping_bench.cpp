@@ -7,7 +7,6 @@
 #include "app/exam/exam_attempt.h"
 #include "app/model/exam.h"
 #include "app/model/exam_file.h"
-#include "app/platform/memory_tuning.h"
 #include "app/text/json_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -122,10 +121,4 @@ BENCHMARK(BM_BigMappingToJson)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    orvanta::keepFreedMemoryForReuse();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/core_bench_main.h"

@@ -9,7 +9,6 @@
 
 #include "app/import/importer.h"
 #include "app/import/text_bank_reader.h"
-#include "app/platform/memory_tuning.h"
 
 #include <benchmark/benchmark.h>
 #include <pcre2.h>
@@ -213,11 +212,4 @@ BENCHMARK(BM_BlankLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // As the application and orvanta-tool do at start.
-    orvanta::keepFreedMemoryForReuse();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/core_bench_main.h"

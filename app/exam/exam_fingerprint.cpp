@@ -16,6 +16,16 @@ constexpr std::uint64_t rotl(std::uint64_t x, int r) {
     return (x << r) | (x >> (64 - r));
 }
 
+// The last mixing of XXH64, so that every input bit reaches every output bit.
+constexpr std::uint64_t avalanche(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= kP2;
+    h ^= h >> 29;
+    h *= kP3;
+    h ^= h >> 32;
+    return h;
+}
+
 // Little-endian reads, so the value is the same on every machine we build for.
 std::uint64_t read64(const unsigned char* p) {
     std::uint64_t v = 0;
@@ -126,15 +136,7 @@ public:
         }
     }
 
-    std::uint64_t value() const {
-        std::uint64_t h = state_;
-        h ^= h >> 33;
-        h *= kP2;
-        h ^= h >> 29;
-        h *= kP3;
-        h ^= h >> 32;
-        return h;
-    }
+    std::uint64_t value() const { return avalanche(state_); }
 
 private:
     std::uint64_t state_ = kP5;
@@ -184,12 +186,7 @@ std::uint64_t hashBytes(std::string_view bytes, std::uint64_t seed) {
         h = rotl(h, 11) * kP1;
         ++p;
     }
-    h ^= h >> 33;
-    h *= kP2;
-    h ^= h >> 29;
-    h *= kP3;
-    h ^= h >> 32;
-    return h;
+    return avalanche(h);
 }
 
 std::uint64_t examFingerprint(const Exam& exam) {
