@@ -22,11 +22,15 @@ QImage decoded(const std::optional<Bytes>& bytes) {
 QuestionPictures QuestionPictures::decode(const Question& question) {
     QuestionPictures pictures;
     try {
-        pictures.question = decoded(questionPictureBytes(question));
         pictures.answer = decoded(pictureBytes(question.answerImageData, question.answerImagePath));
-        pictures.choices.reserve(question.choices.size());
-        for (const Choice& choice : question.choices) {
-            pictures.choices.push_back(decoded(pictureBytes(choice.imageData, choice.imagePath)));
+        // A drag-and-drop question's canvas decodes its own picture, and it has no choices.
+        if (question.qtype != QuestionType::DragDrop) {
+            pictures.question = decoded(questionPictureBytes(question));
+            pictures.choices.reserve(question.choices.size());
+            for (const Choice& choice : question.choices) {
+                pictures.choices.push_back(
+                    decoded(pictureBytes(choice.imageData, choice.imagePath)));
+            }
         }
     } catch (const std::exception&) {
         // Out of memory on a huge picture: what was decoded stays, the rest is missing.

@@ -23,7 +23,8 @@ struct QuestionPictures {
     QImage answer;
     std::vector<QImage> choices; // one per choice
 
-    // Decodes them all; meant for a worker thread.
+    // Decodes them all (a drag-and-drop question's own picture is its canvas's job);
+    // meant for a worker thread.
     static QuestionPictures decode(const Question& question);
 };
 

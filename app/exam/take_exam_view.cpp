@@ -513,20 +513,16 @@ void TakeExamView::showQuestionArea(bool fade) {
     areaPosition_ = position;
     areaCompact_ = compact_;
 
-    if (question.qtype != QuestionType::DragDrop) {
-        QPointer<ExamQuestionArea> target = area;
-        pictures_->request(index, question, area, [target](const QuestionPictures& pictures) {
-            if (target) {
-                target->setPictures(pictures);
-            }
-        });
-    }
+    QPointer<ExamQuestionArea> target = area;
+    pictures_->request(index, question, area, [target](const QuestionPictures& pictures) {
+        if (target) {
+            target->setPictures(pictures);
+        }
+    });
     // The next question's pictures are decoded while this one is read.
     if (position + 1 < attempt_->order().size()) {
         const std::size_t next = attempt_->order()[position + 1];
-        if (exam().questions[next].qtype != QuestionType::DragDrop) {
-            pictures_->request(next, exam().questions[next]);
-        }
+        pictures_->request(next, exam().questions[next]);
     }
 
     if (old == nullptr) {

@@ -231,15 +231,30 @@ TEST_F(TakeExamViewTest, FourKeysDriveTheAttemptAndHeldKeysCountOnce) {
     EXPECT_EQ(records.size(), 1u);
 }
 
+// The answer box of every type names the answer and shows the answer picture.
 TEST_F(TakeExamViewTest, AnswerBoxNamesTheCorrectAnswerForEachKindOfQuestion) {
-    start(sampleExam());
+    Exam exam = sampleExam();
+    Question trueFalse(QuestionType::TrueFalse, "Is it?");
+    trueFalse.choices = {{"A", "True", "", ""}, {"B", "False", "", ""}};
+    trueFalse.correct = {"A"};
+    exam.questions.push_back(trueFalse);
+    for (std::size_t i = 0; i < exam.questions.size(); ++i) {
+        exam.questions[i].answerImageData = test_support::pngBase64({50, 30 + static_cast<int>(i)});
+    }
+    start(exam);
     begin();
+    int height = 30;
     for (const QString& expected :
          {QStringLiteral("Correct: B  •  B routes."), QStringLiteral("Correct: A, C"),
-          QStringLiteral("Correct mapping: ")}) {
+          QStringLiteral("Correct mapping: "), QStringLiteral("Correct: A")}) {
         part<QPushButton>("answerButton")->click();
         EXPECT_EQ(part<QPushButton>("answerButton")->text(), QStringLiteral("Hide Answer"));
         EXPECT_EQ(part<WrappingLabel>("answerText")->text(), expected);
+        auto* picture = part<PictureView>("answerPicture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picture->isVisible(); }))
+            << expected.toStdString();
+        EXPECT_EQ(picture->picture().height(), height++) << expected.toStdString();
         press(Qt::Key_Right);
         QTest::qWait(5);
     }
