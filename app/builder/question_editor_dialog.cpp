@@ -219,8 +219,10 @@ QWidget* QuestionEditorDialog::buildBody() {
         area->setObjectName(name);
         area->setText(QString::fromStdString(draft_.*into));
         setScrollBottomMargin(area, kFieldScrollMargin);
-        connect(area, &TextArea::textChanged, this,
-                [this, into](const QString& text) { draft_.*into = text.toStdString(); });
+        connect(area, &TextArea::textChanged, this, [this, into](const QString& text) {
+            draft_.*into = text.toStdString();
+            edited();
+        });
         return area;
     };
     textField_ = textArea(QStringLiteral("Question Text"), 3, 6,
@@ -248,6 +250,7 @@ QWidget* QuestionEditorDialog::buildBody() {
         }
         guard([&] {
             draft_.setTrueFalseAnswer(index == 0 ? "A" : "B");
+            edited();
             rebuild();
         });
     });
@@ -265,8 +268,10 @@ QWidget* QuestionEditorDialog::buildBody() {
     tagsField_->setObjectName(QStringLiteral("tagsField"));
     tagsField_->setText(QString::fromStdString(draft_.tags));
     setScrollBottomMargin(tagsField_, kFieldScrollMargin);
-    connect(tagsField_, &TextField::textChanged, this,
-            [this](const QString& text) { draft_.tags = text.toStdString(); });
+    connect(tagsField_, &TextField::textChanged, this, [this](const QString& text) {
+        draft_.tags = text.toStdString();
+        edited();
+    });
     bodyColumn_->addWidget(tagsField_);
     bodyColumn_->addStretch(1);
     return body;
@@ -319,6 +324,7 @@ void QuestionEditorDialog::buildDragDrop() {
                     if (mappingEditor_ != nullptr) {
                         mappingEditor_->setRegions(draft_.dragSources, draft_.dragTargets);
                     }
+                    edited();
                     rebuild();
                 });
             }},
@@ -342,6 +348,7 @@ void QuestionEditorDialog::buildDragDrop() {
                                       [this](const LabelMap& mapping) {
                                           guard([&] {
                                               draft_.dragMapping = mapping;
+                                              edited();
                                               rebuild();
                                           });
                                       }},
@@ -363,6 +370,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     connect(row.label, &TextField::textChanged, this, [this, index](const QString& text) {
         if (!filling_) {
             draft_.setChoiceLabel(index, text.toStdString());
+            edited();
         }
     });
 
@@ -372,6 +380,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     connect(row.text, &TextField::textChanged, this, [this, index](const QString& text) {
         if (!filling_ && index < draft_.choices.size()) {
             draft_.choices[index].text = text.toStdString();
+            edited();
         }
     });
 
@@ -381,6 +390,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     connect(row.correct, &QCheckBox::clicked, this, [this, index](bool ticked) {
         guard([&] {
             draft_.setMarkedCorrect(index, ticked);
+            edited();
             rebuild();
         });
     });
@@ -407,6 +417,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     connect(row.remove, &QAbstractButton::clicked, this, [this, index] {
         guard([&] {
             draft_.removeChoice(index);
+            edited();
             rebuild();
         });
     });
@@ -534,7 +545,22 @@ void QuestionEditorDialog::typeChosen(int index) {
         return;
     }
     draft_.setType(kTypes[static_cast<std::size_t>(index)].qtype);
+    edited();
     rebuild();
+}
+
+Question QuestionEditorDialog::workingQuestion() const {
+    return draft_.toQuestion(question_);
+}
+
+void QuestionEditorDialog::setOnEdited(std::function<void()> onEdited) {
+    onEdited_ = std::move(onEdited);
+}
+
+void QuestionEditorDialog::edited() {
+    if (onEdited_) {
+        onEdited_();
+    }
 }
 
 void QuestionEditorDialog::_save() {
@@ -549,6 +575,7 @@ void QuestionEditorDialog::_save() {
 
 void QuestionEditorDialog::_addChoice() {
     draft_.addChoice();
+    edited();
     rebuild();
 }
 
@@ -580,6 +607,7 @@ void QuestionEditorDialog::_pickQuestionImage() {
     if (std::optional<PickedPicture> picture = pickPicture(false)) {
         draft_.qImagePath = std::move(picture->path);
         draft_.qImageData = std::move(picture->data);
+        edited();
         rebuild();
     }
 }
@@ -589,6 +617,7 @@ void QuestionEditorDialog::_pickChoiceImage(std::size_t index) {
     if (picture && index < draft_.choices.size()) {
         draft_.choices[index].imagePath = std::move(picture->path);
         draft_.choices[index].imageData = std::move(picture->data);
+        edited();
         rebuild();
     }
 }
@@ -597,6 +626,7 @@ void QuestionEditorDialog::_pickDragAnswerImage() {
     if (std::optional<PickedPicture> picture = pickPicture(false)) {
         draft_.dragAnswerImagePath = std::move(picture->path);
         draft_.dragAnswerImageData = std::move(picture->data);
+        edited();
         rebuild();
     }
 }

@@ -63,6 +63,12 @@ public:
     // Where the check's messages show.
     NoticeBar* notices() const { return notices_; }
 
+    // The working copies as a question, built as "Save Question" builds it but
+    // without the check, so a host can keep unsaved work.
+    Question workingQuestion() const;
+    // Called after every change of the working copies.
+    void setOnEdited(std::function<void()> onEdited);
+
 private:
     // Runs the work of a handler; what it throws becomes a notice.
     void guard(const std::function<void()>& action);
@@ -84,6 +90,8 @@ private:
     void buildDragDrop();
     ChoiceRow makeChoiceRow(std::size_t index);
 
+    // Tells the host that the working copies changed.
+    void edited();
     // Brings every widget up to date with the working copies.
     void rebuild();
     void rebuildChoices();
@@ -105,6 +113,7 @@ private:
     const Question question_;
     QuestionDraft draft_;
     std::optional<Question> saved_;
+    std::function<void()> onEdited_;
     // Set while rebuild fills the fields, so that filling is not taken for typing.
     bool filling_ = false;
 

@@ -461,6 +461,42 @@ TEST_F(QuestionEditorDialogTest, DeletingAChoiceShiftsTheRowsAndKeepsItsLabelCor
     EXPECT_EQ(notice, "Correct answer not in choices");
 }
 
+// A host keeps the unsaved work: every change is reported, and the working
+// question is built even when the check would refuse it.
+TEST_F(QuestionEditorDialogTest, EveryEditIsReportedAndTheWorkingQuestionFollowsIt) {
+    open(choiceQuestion(QuestionType::Single, {"A"}));
+    int edits = 0;
+    editor->setOnEdited([&] { ++edits; });
+    EXPECT_EQ(editor->workingQuestion().text, "Which one?");
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {"question text", [&] { find<TextArea>("questionTextField")->setText("  "); }},
+        {"choice text", [&] { typeInto(textField(1), "zwei"); }},
+        {"tick", [&] { correctBox(1)->click(); }},
+        {"add choice", [&] { click("addChoiceButton"); }},
+        {"tags", [&] { find<TextField>("tagsField")->setText("t"); }},
+        {"type", [&] { chooseType("Multiple choice"); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = edits;
+        step.act();
+        EXPECT_GT(edits, before);
+    }
+    const Question working = editor->workingQuestion();
+    EXPECT_EQ(working.qtype, QuestionType::Multiple);
+    EXPECT_EQ(working.text, "");
+    ASSERT_EQ(working.choices.size(), 2u);
+    EXPECT_EQ(working.choices[1].text, "zwei");
+    EXPECT_EQ(working.correct, std::vector<std::string>{"B"});
+    EXPECT_EQ(working.tags, std::vector<std::string>{"t"});
+    EXPECT_FALSE(editor->savedQuestion());
+}
+
 // Whatever happens in the dialog, cancelling hands nothing back and leaves the
 // question as it was.
 TEST_F(QuestionEditorDialogTest, CancellingLeavesTheQuestionUnchanged) {
