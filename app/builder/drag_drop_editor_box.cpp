@@ -490,7 +490,7 @@ void DragDropEditorBox::finishDraw(dragdrop::Point start, dragdrop::Point end, d
     }
     std::vector<Json>& list = drawSources_ ? sources_ : targets_;
     Json item = Json::object();
-    item["label"] = (drawSources_ ? "S" : "T") + std::to_string(list.size() + 1);
+    item["label"] = dragdrop::nextLabel(list, drawSources_ ? 'S' : 'T');
     item["coords"] = Json::array({coords->left, coords->top, coords->right, coords->bottom});
     if (!text::trimView(imageData_).empty()) {
         item["parent_image_data"] = questionPictureMarker();

@@ -73,6 +73,20 @@ std::vector<const Json*> usableItems(const std::vector<Json>& items);
 // The first non-blank of "text", "title", "name", "value", "answer" (trimmed), else the
 // label untrimmed.
 std::string fallbackText(const Json& item);
+// The name a region shows in place of its label: the first non-blank display key
+// (trimmed), or the empty text when it has none.
+std::string regionName(const Json& item);
+// Gives a region a name under "text": replaced in place when the key is there, else
+// inserted after "coords" (before "parent_image_data" when there is no "coords", so
+// the picture stays last), else appended. A blank name removes the key.
+void setRegionName(Json& item, std::string_view name);
+
+// The label for a new region of `items`: `prefix` followed by the highest number in use
+// + 1, counting the labels of the form <prefix><digits> (trimmed, either letter case, as
+// scoring compares them); other labels are ignored. A deleted region's label is not
+// handed out again while a higher one is in use, and the count never falls back onto a
+// label that is still there.
+std::string nextLabel(const std::vector<Json>& items, char prefix);
 
 // The accepted "coords" form (a list of at least four numbers), unrounded; none otherwise.
 std::optional<Rect> rawCoords(const Json& item);
@@ -142,6 +156,36 @@ IntRect toOriginalCoords(const Rect& screen, double editorScale, double pictureW
 // picture pixels; gives the coords to store, or none (dropped without a message).
 std::optional<IntRect> acceptDrawnRect(const Rect& screen, double editorScale, double pictureWidth,
                                        double pictureHeight);
+
+// Moving and resizing a drawn region. The handles are squares of `handleSize` centred
+// on the corners and the middles of the edges of a screen rectangle.
+enum class RectHandle {
+    None,
+    Inside,
+    TopLeft,
+    Top,
+    TopRight,
+    Right,
+    BottomRight,
+    Bottom,
+    BottomLeft,
+    Left
+};
+Rect handleRect(const Rect& screen, RectHandle handle, double handleSize);
+// What a press at `p` grabs: a handle (corners before edges, so a small rectangle stays
+// resizable from its corners), else the inside, else nothing.
+RectHandle handleAt(const Rect& screen, Point p, double handleSize);
+// The smallest width and height in picture pixels an edited region keeps: the size a
+// new rectangle needs to be accepted (10 screen pixels, 5 picture pixels).
+std::int64_t minimumRegionSide(double editorScale);
+// `start` moved by (dx, dy) picture pixels, its size kept, held inside the picture.
+IntRect movedRect(const IntRect& start, std::int64_t dx, std::int64_t dy, std::int64_t pictureWidth,
+                  std::int64_t pictureHeight);
+// `start` with the edges of `handle` moved by (dx, dy) picture pixels: each moved edge
+// stays inside the picture and at least `minSide` from the opposite edge, which never
+// crosses over. `Inside` moves the whole rectangle.
+IntRect resizedRect(const IntRect& start, RectHandle handle, std::int64_t dx, std::int64_t dy,
+                    std::int64_t pictureWidth, std::int64_t pictureHeight, std::int64_t minSide);
 
 // ---- Mappings ---------------------------------------------------------------------
 

@@ -187,10 +187,29 @@ TEST_F(DragDropEditorBoxTest, DrawnRectanglesBecomePicturePixelsOrAreDropped) {
     }
 }
 
-TEST_F(DragDropEditorBoxTest, LabelsCountTheListSoADeletionCanRepeatOne) {
+TEST_F(DragDropEditorBoxTest, ADeletedLabelIsNeverHandedOutAgain) {
     make(pictureFile({1600, 840}), "");
     waitForLoad();
     offerWidth(900);
+    draw({10, 10}, {100, 100});
+    draw({200, 10}, {300, 100});
+    draw({400, 10}, {500, 100});
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(labelsOf(reports[2].sources), (std::vector<std::string>{"S1", "S2", "S3"}));
+
+    QAbstractButton* deleteSecond = box->deleteButton(true, 1);
+    ASSERT_NE(deleteSecond, nullptr);
+    EXPECT_EQ(deleteSecond->toolTip(), QStringLiteral("Delete"));
+    deleteSecond->click();
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(labelsOf(reports[3].sources), (std::vector<std::string>{"S1", "S3"}));
+
+    draw({10, 200}, {100, 300});
+    ASSERT_EQ(reports.size(), 5u);
+    EXPECT_EQ(labelsOf(reports[4].sources), (std::vector<std::string>{"S1", "S3", "S4"}));
+    EXPECT_EQ(box->listRows(true).size(), 3);
+
+    // Targets count on their own list, in the target mode.
     auto* modes = box->findChild<QWidget*>(QStringLiteral("regionModeSelector"));
     ASSERT_NE(modes, nullptr);
     QAbstractButton* markTarget = nullptr;
@@ -202,28 +221,13 @@ TEST_F(DragDropEditorBoxTest, LabelsCountTheListSoADeletionCanRepeatOne) {
     ASSERT_NE(markTarget, nullptr);
     markTarget->click();
     EXPECT_FALSE(box->drawsSources());
-    EXPECT_TRUE(reports.empty()) << "a mode change is not reported";
-
-    draw({10, 10}, {100, 100});
-    draw({200, 10}, {300, 100});
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(labelsOf(reports[1].targets), (std::vector<std::string>{"T1", "T2"}));
-    EXPECT_TRUE(reports[1].sources.empty());
+    EXPECT_EQ(reports.size(), 5u) << "a mode change is not reported";
+    draw({600, 200}, {700, 300});
+    ASSERT_EQ(reports.size(), 6u);
+    EXPECT_EQ(labelsOf(reports[5].targets), std::vector<std::string>{"T1"});
     // Blank picture data: nothing is added to the items.
-    EXPECT_FALSE(reports[1].targets[0].contains("parent_image_data"));
-
-    QAbstractButton* deleteFirst = box->deleteButton(false, 0);
-    ASSERT_NE(deleteFirst, nullptr);
-    EXPECT_EQ(deleteFirst->toolTip(), QStringLiteral("Delete"));
-    deleteFirst->click();
-    ASSERT_EQ(reports.size(), 3u);
-    EXPECT_EQ(labelsOf(reports[2].targets), std::vector<std::string>{"T2"});
-    EXPECT_EQ(box->listRows(false), QStringList{QStringLiteral("T2  [400, 20, 600, 200]")});
-
-    draw({10, 200}, {100, 300});
-    ASSERT_EQ(reports.size(), 4u);
-    EXPECT_EQ(labelsOf(reports[3].targets), (std::vector<std::string>{"T2", "T2"}));
-    EXPECT_EQ(box->listRows(false).size(), 2);
+    EXPECT_FALSE(reports[5].targets[0].contains("parent_image_data"));
+    EXPECT_EQ(box->listRows(false), QStringList{QStringLiteral("T1  [1200, 400, 1400, 600]")});
 }
 
 TEST_F(DragDropEditorBoxTest, ReportedItemsKeepTheirKeysAndCarryThePictureData) {

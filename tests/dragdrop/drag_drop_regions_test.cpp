@@ -50,6 +50,68 @@ TEST(DragDropRegions, FallbackTextTakesTheFirstNonBlankKeyElseTheLabel) {
     }
 }
 
+TEST(DragDropRegions, NewLabelsFollowTheHighestNumberInUse) {
+    const auto items = [](std::initializer_list<const char*> labels) {
+        std::vector<Json> list;
+        for (const char* l : labels) {
+            list.push_back(Json{{"label", l}});
+        }
+        return list;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Json> items;
+        char prefix;
+        std::string next;
+    };
+    const Case cases[] = {
+        {"empty list", {}, 'S', "S1"},
+        {"after deleting the middle one", items({"S1", "S3"}), 'S', "S4"},
+        {"after deleting the first one", items({"S2"}), 'S', "S3"},
+        {"out of order", items({"S7", "S2"}), 'S', "S8"},
+        {"other forms ignored", items({"Heart", "S", "S2b", "T5", "SS3", "S-4"}), 'S', "S1"},
+        {"targets", items({"T1", "T2", "S9"}), 'T', "T3"},
+        // Scoring trims and upper-cases labels, so these are taken too.
+        {"letter case and spaces", items({" s4 ", "S1"}), 'S', "S5"},
+        {"leading zeros", items({"S007"}), 'S', "S8"},
+        {"carry", items({"S99"}), 'S', "S100"},
+        {"beyond 64 bits", items({"S99999999999999999999999"}), 'S', "S100000000000000000000000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nextLabel(c.items, c.prefix), c.next) << c.name;
+    }
+    // Labels that are not texts count by their text form; items without one are skipped.
+    EXPECT_EQ(nextLabel({Json{{"label", 5}}, Json::object(), Json(3)}, 'S'), "S1");
+}
+
+TEST(DragDropRegions, NamesGoUnderTextAfterTheCoordsAndBlankRemovesThem) {
+    struct Case {
+        const char* item;
+        const char* name;
+        const char* written;
+    };
+    for (const Case& c : {
+             Case{R"({"label":"S1","coords":[1,2,3,4],"parent_image_data":"P"})", "IP",
+                  R"({"label":"S1","coords":[1,2,3,4],"text":"IP","parent_image_data":"P"})"},
+             Case{R"({"text":"old","label":"S1","coords":[1,2,3,4]})", "new",
+                  R"({"text":"new","label":"S1","coords":[1,2,3,4]})"},
+             Case{R"({"label":"S1","parent_image_data":"P"})", "IP",
+                  R"({"label":"S1","text":"IP","parent_image_data":"P"})"},
+             Case{R"({"label":"S1"})", "IP", R"({"label":"S1","text":"IP"})"},
+             Case{R"({"label":"S1","text":"IP","coords":[1,2,3,4]})", "",
+                  R"({"label":"S1","coords":[1,2,3,4]})"},
+             Case{R"({"label":"S1","text":"IP"})", "  ", R"({"label":"S1"})"},
+             Case{R"({"label":"S1"})", "", R"({"label":"S1"})"},
+         }) {
+        Json j = item(c.item);
+        setRegionName(j, c.name);
+        EXPECT_EQ(j.dump(), c.written) << c.item << " <- " << c.name;
+    }
+    EXPECT_EQ(regionName(item(R"({"label":"S1","text":" IP "})")), "IP");
+    EXPECT_EQ(regionName(item(R"({"label":"S1","title":"Hub"})")), "Hub");
+    EXPECT_EQ(regionName(item(R"({"label":"S1","text":"  "})")), "");
+}
+
 TEST(DragDropRegions, CoordsAcceptOnlyAListOfAtLeastFourNumbers) {
     struct Case {
         const char* item;
@@ -181,6 +243,96 @@ TEST(DragDropRegions, DrawnRectanglesNeedTenScreenAndFivePicturePixels) {
             << c.screen.left << "," << c.screen.top << "," << c.screen.right << ","
             << c.screen.bottom << " at " << c.scale;
     }
+}
+
+TEST(DragDropRegions, HandlesAreFoundCornersFirstThenTheInside) {
+    const Rect r{100, 100, 200, 150};
+    struct Case {
+        Point p;
+        RectHandle handle;
+    };
+    for (const Case& c : {
+             Case{{100, 100}, RectHandle::TopLeft},
+             Case{{96, 104}, RectHandle::TopLeft},
+             Case{{150, 101}, RectHandle::Top},
+             Case{{203, 97}, RectHandle::TopRight},
+             Case{{199, 125}, RectHandle::Right},
+             Case{{200, 150}, RectHandle::BottomRight},
+             Case{{150, 152}, RectHandle::Bottom},
+             Case{{100, 150}, RectHandle::BottomLeft},
+             Case{{101, 125}, RectHandle::Left},
+             Case{{130, 120}, RectHandle::Inside},
+             Case{{120, 100}, RectHandle::Inside}, // on the edge, between handles
+             Case{{90, 125}, RectHandle::None},
+             Case{{150, 160}, RectHandle::None},
+         }) {
+        EXPECT_EQ(handleAt(r, c.p, 8), c.handle) << c.p.x << "," << c.p.y;
+    }
+    // A rectangle smaller than its handles: the corners win over the edges' middles.
+    EXPECT_EQ(handleAt({0, 0, 6, 6}, {3, 1}, 8), RectHandle::TopLeft);
+    EXPECT_EQ(handleAt({0, 0, 6, 6}, {6, 6}, 8), RectHandle::BottomRight);
+    EXPECT_EQ(handleRect(r, RectHandle::Right, 8), (Rect{196, 121, 204, 129}));
+}
+
+TEST(DragDropRegions, EditedRegionsStayInsideThePictureAndAboveTheMinimum) {
+    const IntRect r{100, 100, 200, 150};
+    using H = RectHandle;
+    struct Case {
+        const char* name;
+        IntRect start;
+        H handle;
+        std::int64_t dx, dy;
+        IntRect result;
+    };
+    const Case cases[] = {
+        {"move", r, H::Inside, 15, -20, {115, 80, 215, 130}},
+        {"move stops at the left and top edges", r, H::Inside, -500, -500, {0, 0, 100, 50}},
+        {"move stops at the right and bottom edges", r, H::Inside, 900, 900, {700, 550, 800, 600}},
+        {"corner", r, H::BottomRight, 30, 10, {100, 100, 230, 160}},
+        {"corner to the picture's edge", r, H::TopLeft, -300, -300, {0, 0, 200, 150}},
+        {"edge moves one axis only", r, H::Right, 50, 70, {100, 100, 250, 150}},
+        {"top edge", r, H::Top, 40, 20, {100, 120, 200, 150}},
+        {"never below the minimum", r, H::Left, 200, 0, {180, 100, 200, 150}},
+        {"never crosses over", r, H::BottomRight, -400, -400, {100, 100, 120, 120}},
+        {"right edge limited to the picture", r, H::TopRight, 1000, 0, {100, 100, 800, 150}},
+        {"a region beyond the picture is brought inside",
+         {-10, 590, 50, 640},
+         H::Inside,
+         0,
+         0,
+         {0, 590, 50, 600}},
+        {"reversed edges are put in order",
+         {200, 150, 100, 100},
+         H::Inside,
+         1,
+         1,
+         {101, 101, 201, 151}},
+        {"too small already: the moved edge keeps the minimum",
+         {0, 0, 8, 8},
+         H::Left,
+         3,
+         0,
+         {0, 0, 20, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IntRect out = resizedRect(c.start, c.handle, c.dx, c.dy, 800, 600, 20);
+        EXPECT_EQ(out, c.result) << out.left << "," << out.top << "," << out.right << ","
+                                 << out.bottom;
+        if (c.handle == H::Inside) {
+            EXPECT_EQ(movedRect(c.start, c.dx, c.dy, 800, 600), c.result);
+        }
+    }
+    // A picture smaller than the minimum: the region fills it.
+    EXPECT_EQ(resizedRect({0, 0, 4, 4}, H::BottomRight, -2, -2, 10, 10, 20),
+              (IntRect{0, 0, 10, 10}));
+
+    // The minimum is what a drawn rectangle needs: 10 screen and 5 picture pixels.
+    EXPECT_EQ(minimumRegionSide(0.5), 20);
+    EXPECT_EQ(minimumRegionSide(1), 10);
+    EXPECT_EQ(minimumRegionSide(4.2), 5);
+    EXPECT_EQ(minimumRegionSide(0.3), 34);
+    EXPECT_EQ(minimumRegionSide(0), 5);
 }
 
 TEST(DragDropRegions, PlacingMovesTheEntryToTheEndAndKeepsOthers) {
