@@ -65,6 +65,13 @@ std::string regionName(const Json& item) {
     return {};
 }
 
+std::string shownRegion(const std::vector<Json>& items, std::string_view wanted) {
+    // targetByLabel is the first-by-label lookup for either kind of region.
+    const Json* region = targetByLabel(items, wanted);
+    std::string name = region != nullptr ? regionName(*region) : std::string();
+    return name.empty() ? std::string(wanted) : name;
+}
+
 void setRegionName(Json& item, std::string_view name) {
     if (!item.is_object()) {
         return;

@@ -76,6 +76,9 @@ std::string fallbackText(const Json& item);
 // The name a region shows in place of its label: the first non-blank display key
 // (trimmed), or the empty text when it has none.
 std::string regionName(const Json& item);
+// What a reader sees for the region of `items` with `label` (the first with it): its
+// name, else the label itself, also when no region carries it.
+std::string shownRegion(const std::vector<Json>& items, std::string_view label);
 // Gives a region a name under "text": replaced in place when the key is there, else
 // inserted after "coords" (before "parent_image_data" when there is no "coords", so
 // the picture stays last), else appended. A blank name removes the key.

@@ -1,7 +1,8 @@
 #include "app/exam/answer_text.h"
 
-namespace orvanta {
+#include "app/dragdrop/drag_drop_regions.h"
 
+namespace orvanta {
 std::string answerText(const Question& question) {
     std::string text;
     if (question.qtype == QuestionType::DragDrop) {
@@ -9,9 +10,9 @@ std::string answerText(const Question& question) {
         const char* separator = "";
         for (const auto& [source, target] : question.mapping) {
             text += separator;
-            text += source;
+            text += dragdrop::shownRegion(question.sources, source);
             text += " \u2192 ";
-            text += target;
+            text += dragdrop::shownRegion(question.targets, target);
             separator = ", ";
         }
     } else {

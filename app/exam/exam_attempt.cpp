@@ -1,5 +1,6 @@
 #include "app/exam/exam_attempt.h"
 
+#include "app/dragdrop/drag_drop_regions.h"
 #include "app/model/detail_entry.h"
 #include "app/text/json_value.h"
 #include "app/text/text_util.h"
@@ -143,6 +144,29 @@ LabelMap normalisedMapping(const LabelMap& map) {
     }
     return result;
 }
+
+namespace {
+
+// The regions that have a name, by label in the form the entry's maps hold (trimmed,
+// upper-cased). As every lookup by label takes the first region with it, a later
+// region with the same label names nothing.
+LabelMap regionNamesByLabel(const std::vector<Json>& items) {
+    LabelMap names;
+    std::set<std::string> seen;
+    for (const Json& item : items) {
+        std::string label = text::toUpper(text::trimView(dragdrop::label(item)));
+        if (label.empty() || !seen.insert(label).second) {
+            continue;
+        }
+        std::string name = dragdrop::regionName(item);
+        if (!name.empty()) {
+            names[label] = std::move(name);
+        }
+    }
+    return names;
+}
+
+} // namespace
 
 std::string localTimestamp(TimePoint time) {
     const std::time_t t = std::chrono::system_clock::to_time_t(time);
@@ -337,6 +361,7 @@ std::optional<ResultRecord> ExamAttempt::submit() {
             entry.selectedMap =
                 normalisedMapping(found != dragAnswers_.end() ? found->second : LabelMap{});
             entry.correctMap = normalisedMapping(q.mapping);
+            entry.regionNames = {regionNamesByLabel(q.sources), regionNamesByLabel(q.targets)};
             entry.correct =
                 !entry.correctMap.empty() && mapEquals(entry.selectedMap, entry.correctMap);
         } else {

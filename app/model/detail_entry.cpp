@@ -29,7 +29,39 @@ std::string DetailEntry::toLine() const {
         j["choices"] = std::move(choiceArray);
     }
     j["explanation"] = explanation;
+    // Last, so the lines without names read exactly as they always have.
+    if (isDragDrop() && !regionNames.empty()) {
+        Json names = Json::object();
+        names["sources"] = labelMapJson(regionNames.sources);
+        names["targets"] = labelMapJson(regionNames.targets);
+        j["regionNames"] = std::move(names);
+    }
     return toJsonText(j, JsonStyle::Compact);
+}
+
+RegionNames readRegionNames(const Json& entry) {
+    RegionNames names;
+    if (!entry.is_object()) {
+        return names;
+    }
+    const auto found = entry.find("regionNames");
+    if (found == entry.end() || !found->is_object()) {
+        return names;
+    }
+    const auto read = [&](const char* key, LabelMap& into) {
+        const auto list = found->find(key);
+        if (list == found->end() || !list->is_object()) {
+            return;
+        }
+        for (const auto& [label, name] : list->items()) {
+            if (name.is_string()) {
+                into[label] = name.get<std::string>();
+            }
+        }
+    };
+    read("sources", names.sources);
+    read("targets", names.targets);
+    return names;
 }
 
 std::vector<DetailLine> readDetailLines(std::string_view details) {

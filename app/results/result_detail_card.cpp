@@ -13,9 +13,15 @@ std::string textOrEmpty(const Json& object, std::string_view key) {
     return json::textOf(object, {key});
 }
 
-// "key → value" pairs of a mapping object, in stored order; anything else
-// shows as nothing.
-std::string mappingText(const Json& object, std::string_view key) {
+// The name of a region when the entry has one for its label, else the label.
+std::string shown(const LabelMap& names, const std::string& label) {
+    const auto name = names.find(label);
+    return name != names.end() ? name->second : label;
+}
+
+// "key → value" pairs of a mapping object, in stored order, each region by its name
+// when it has one; anything else shows as nothing.
+std::string mappingText(const Json& object, std::string_view key, const RegionNames& names) {
     const auto found = object.find(std::string(key));
     if (found == object.end() || !found->is_object()) {
         return {};
@@ -25,7 +31,7 @@ std::string mappingText(const Json& object, std::string_view key) {
         if (!text.empty()) {
             text += ", ";
         }
-        text += source + " → " + json::textOf(&target);
+        text += shown(names.sources, source) + " → " + shown(names.targets, json::textOf(&target));
     }
     return text;
 }
@@ -77,8 +83,9 @@ ResultDetailCard ResultDetailCard::from(const DetailLine& line) {
     card.text = textOrEmpty(entry, "question");
     card.dragDrop = textOrEmpty(entry, "type") == "dragdrop";
     if (card.dragDrop) {
-        card.selectedMapping = mappingText(entry, "selectedMap");
-        card.correctMapping = mappingText(entry, "correctMap");
+        const RegionNames names = readRegionNames(entry);
+        card.selectedMapping = mappingText(entry, "selectedMap", names);
+        card.correctMapping = mappingText(entry, "correctMap", names);
         return card;
     }
 

@@ -26,7 +26,7 @@ struct ResultDetailCard {
     // Question entries.
     std::string heading; // "Question 3 - Correct"
     bool dragDrop = false;
-    std::string selectedMapping; // "S1 → T2, S2 → T1"
+    std::string selectedMapping; // "S1 → T2, S2 → T1"; named regions by name: "IP → Network"
     std::string correctMapping;
     std::vector<ChoiceLine> choices;
     std::string answerLine; // "Answer: A, C"

@@ -389,6 +389,25 @@ TEST_F(ExamAttemptTest, ScoresAllOrNothingAndWritesDetails) {
     EXPECT_FALSE(attempt.submit().has_value());
 }
 
+TEST_F(ExamAttemptTest, DragAndDropDetailsCarryTheNamesOfNamedRegions) {
+    Exam exam;
+    exam.questions = {Question(QuestionType::DragDrop, "Drag")};
+    Question& q = exam.questions[0];
+    q.sources = {Json{{"label", " s1 "}, {"text", "IP"}}, Json{{"label", "S1"}, {"text", "Later"}},
+                 Json{{"label", "S2"}}};
+    q.targets = {Json{{"label", "T1"}, {"title", "Network"}}};
+    q.mapping = {{"S1", "T1"}, {"S2", "T1"}};
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
+    attempt.start("Ann");
+    const auto lines = readDetailLines(attempt.submit()->details);
+    ASSERT_EQ(lines.size(), 1u);
+    // Keyed as the entry's maps are (trimmed, upper case); the first region with a
+    // label names it; regions without a name are left out.
+    const RegionNames names = readRegionNames(*lines[0].object);
+    EXPECT_EQ(names.sources, (LabelMap{{"S1", "IP"}}));
+    EXPECT_EQ(names.targets, (LabelMap{{"T1", "Network"}}));
+}
+
 TEST_F(ExamAttemptTest, DragAndDropNeedsTheExactMapping) {
     struct Case {
         std::vector<std::pair<std::string, std::string>> answer;

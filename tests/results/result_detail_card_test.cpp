@@ -70,6 +70,28 @@ TEST(ResultDetailCardTest, DragDropEntryShowsBothMappingsWithArrows) {
     EXPECT_EQ(cards[1].text, "");
 }
 
+TEST(ResultDetailCardTest, DragDropEntryShowsRegionNamesWhereTheRegionsHaveThem) {
+    DetailEntry entry;
+    entry.number = 3;
+    entry.type = "dragdrop";
+    entry.selectedMap = {{"S2", "T1"}};
+    entry.correctMap = {{"S1", "T1"}, {"S2", "T2"}};
+    entry.regionNames.sources = {{"S1", "IP"}, {"S2", "MAC"}};
+    entry.regionNames.targets = {{"T1", "Network"}};
+    const std::vector<ResultDetailCard> cards = resultDetailCards(entry.toLine());
+    ASSERT_EQ(cards.size(), 1u);
+    // T2 has no name: it keeps its label.
+    EXPECT_EQ(cards[0].selectedMapping, "MAC → Network");
+    EXPECT_EQ(cards[0].correctMapping, "IP → Network, MAC → T2");
+
+    // The same entry from before regions had names reads as it always did.
+    entry.regionNames = {};
+    const std::vector<ResultDetailCard> old = resultDetailCards(entry.toLine());
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_EQ(old[0].selectedMapping, "S2 → T1");
+    EXPECT_EQ(old[0].correctMapping, "S1 → T1, S2 → T2");
+}
+
 TEST(ResultDetailCardTest, BlankDetailsGiveNoCardsAndOddShapesAreTolerated) {
     EXPECT_TRUE(resultDetailCards("").empty());
     EXPECT_TRUE(resultDetailCards("\n \n\t\n").empty());
