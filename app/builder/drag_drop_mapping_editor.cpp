@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace orvanta {
@@ -55,16 +56,51 @@ QFont heavyFont(const QFont& base) {
     return font;
 }
 
+// A listed region: its label, and the name it shows in its place when it has one.
+struct Listed {
+    std::string label;
+    std::string name;
+    QString shown() const { return QString::fromStdString(name.empty() ? label : name); }
+};
+
 // Only items whose label is not empty are listed; a label of spaces counts.
-std::vector<std::string> listedLabels(const std::vector<Json>& items) {
-    std::vector<std::string> labels;
+std::vector<Listed> listedRegions(const std::vector<Json>& items) {
+    std::vector<Listed> listed;
     for (const Json& item : items) {
         std::string label = dragdrop::label(item);
         if (!label.empty()) {
-            labels.push_back(std::move(label));
+            listed.push_back({std::move(label), dragdrop::regionName(item)});
         }
     }
-    return labels;
+    return listed;
+}
+
+// The first listed region with `label`, or nullptr: lookups by label take the first.
+const Listed* findListed(const std::vector<Listed>& listed, const std::string& label) {
+    const auto it = std::find_if(listed.begin(), listed.end(),
+                                 [&](const Listed& l) { return l.label == label; });
+    return it == listed.end() ? nullptr : &*it;
+}
+
+QString missingRegionText(const std::string& label) {
+    return QStringLiteral("No region %1").arg(QString::fromStdString(label));
+}
+
+// What a mapped region shows: its name, or its label; a label that no listed region
+// carries shows as it is, marked broken with the reason.
+struct Shown {
+    QString text;
+    QString toolTip; // the label behind a name, or what is missing
+    bool broken = false;
+};
+
+Shown shownRegion(const std::vector<Listed>& listed, const std::string& label) {
+    const Listed* region = findListed(listed, label);
+    if (region == nullptr) {
+        return {QString::fromStdString(label), missingRegionText(label), true};
+    }
+    return {region->shown(), region->name.empty() ? QString() : QString::fromStdString(label),
+            false};
 }
 
 } // namespace
@@ -95,6 +131,14 @@ public:
     }
     const std::string& label() const { return label_; }
     const QString& text() const { return text_; }
+    // Drawn in the error colour: its mapping names a target that is not listed.
+    void setBroken(std::optional<QColor> error) {
+        if (error != broken_) {
+            broken_ = error;
+            update();
+        }
+    }
+    std::optional<QColor> broken() const { return broken_; }
     void setFaded(bool faded) {
         if (faded != faded_) {
             faded_ = faded;
@@ -119,10 +163,10 @@ protected:
             p.setBrush(QColor(15, 23, 42, 26));
             p.drawRoundedRect(box.adjusted(-2, 1, 2, 4), 10, 10);
         }
-        p.setPen(QPen(dragdrop::kSourceColour, 1.5));
+        p.setPen(QPen(broken_.value_or(dragdrop::kSourceColour), broken_ ? 2 : 1.5));
         p.setBrush(floating_ ? kFloatingBox : kRestingBox);
         p.drawRoundedRect(box, 8, 8);
-        p.setPen(kInk);
+        p.setPen(broken_.value_or(kInk));
         const QRectF line = box.adjusted(kBoxPadding, 0, -kBoxPadding, 0);
         p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(font()).elidedText(text_, Qt::ElideRight, line.width()));
@@ -164,22 +208,79 @@ private:
     DragDropMappingEditor* editor_;
     bool floating_;
     bool faded_ = false;
+    std::optional<QColor> broken_;
     std::string label_;
     QString text_;
     PressDrag gesture_{kStartDistance};
 };
 
-// One target: its label, and the chips of the sources mapped onto it.
+// A source mapped onto a target, with its delete control. One whose source is not
+// listed is drawn in the theme's error colours.
+class MappingChip final : public QWidget {
+public:
+    MappingChip(const Theme& theme, const Shown& shown, std::function<void()> onRemove,
+                QWidget* parent)
+        : QWidget(parent), theme_(theme), broken_(shown.broken) {
+        setObjectName(QStringLiteral("mappingChip"));
+        setToolTip(shown.toolTip);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(8, 2, 2, 2);
+        layout->setSpacing(2);
+        text_ = new ElidedLabel(shown.text, this);
+        text_->setObjectName(QStringLiteral("mappingChipText"));
+        text_->setFont(heavyFont(text_->font()));
+        if (broken_) {
+            QPalette palette = text_->palette();
+            palette.setColor(QPalette::WindowText, toQColor(theme_.scheme().onErrorContainer));
+            text_->setPalette(palette);
+        }
+        layout->addWidget(text_);
+        auto* remove = new IconButton(glyphText(glyph::kClose), QStringLiteral("Delete"), this);
+        remove->setObjectName(QStringLiteral("deleteMappingChip"));
+        QObject::connect(remove, &QAbstractButton::clicked, this, std::move(onRemove));
+        layout->addWidget(remove);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (!broken_) {
+            p.fillRect(rect(), kChip);
+            return;
+        }
+        // A plain 2-pixel frame: the error colour shows exactly, without blending.
+        p.fillRect(rect(), toQColor(theme_.scheme().error));
+        p.fillRect(rect().adjusted(2, 2, -2, -2), toQColor(theme_.scheme().errorContainer));
+    }
+
+private:
+    const Theme& theme_;
+    bool broken_;
+    ElidedLabel* text_;
+};
+
+// One target: its name or label, and the chips of the sources mapped onto it.
 class MappingTargetEntry final : public QWidget {
 public:
-    MappingTargetEntry(std::function<void(const std::string&)> onRemove, QWidget* parent)
-        : QWidget(parent), onRemove_(std::move(onRemove)) {
+    struct Chip {
+        std::string source;
+        Shown shown;
+        bool operator==(const Chip& other) const {
+            return source == other.source && shown.text == other.shown.text &&
+                   shown.toolTip == other.shown.toolTip && shown.broken == other.shown.broken;
+        }
+    };
+
+    MappingTargetEntry(const Theme& theme, std::function<void(const std::string&)> onRemove,
+                       QWidget* parent)
+        : QWidget(parent), theme_(theme), onRemove_(std::move(onRemove)) {
         setObjectName(QStringLiteral("mappingTargetBox"));
         setMinimumHeight(kTargetMinHeight);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(10, 8, 10, 8);
         layout->setSpacing(6);
         title_ = new ElidedLabel(QString(), this);
+        title_->setObjectName(QStringLiteral("mappingTargetTitle"));
         title_->setFont(heavyFont(title_->font()));
         layout->addWidget(title_);
         chipArea_ = new QWidget(this);
@@ -193,10 +294,11 @@ public:
 
     const std::string& label() const { return label_; }
 
-    void setContent(const std::string& label, const std::vector<std::string>& sources) {
-        label_ = label;
-        title_->setText(QString::fromStdString(label));
-        if (sources != chipLabels_) {
+    void setContent(const Listed& target, const std::vector<Chip>& chips) {
+        label_ = target.label;
+        title_->setText(target.shown());
+        setToolTip(target.name.empty() ? QString() : QString::fromStdString(target.label));
+        if (chips != chipContent_) {
             for (QWidget* chip : chipWidgets_) {
                 // The chip's own button may be the one being clicked: it goes once the
                 // click is over.
@@ -204,13 +306,18 @@ public:
                 chip->deleteLater();
             }
             chipWidgets_.clear();
-            chipLabels_ = sources;
-            for (const std::string& source : sources) {
-                addChip(source);
+            chipContent_ = chips;
+            for (const Chip& chip : chips) {
+                auto* widget = new MappingChip(
+                    theme_, chip.shown, [this, source = chip.source] { onRemove_(source); },
+                    chipArea_);
+                chips_->addWidget(widget);
+                widget->show();
+                chipWidgets_.push_back(widget);
             }
         }
-        chipArea_->setVisible(!sources.empty());
-        dropHint_->setVisible(sources.empty());
+        chipArea_->setVisible(!chips.empty());
+        dropHint_->setVisible(chips.empty());
     }
 
     void setHovered(bool hovered) {
@@ -222,20 +329,25 @@ public:
 
     QStringList chipTexts() const {
         QStringList texts;
-        for (const std::string& source : chipLabels_) {
-            texts.push_back(QString::fromStdString(source));
+        for (const Chip& chip : chipContent_) {
+            texts.push_back(QString::fromStdString(chip.source));
         }
         return texts;
     }
     bool showsDropHint() const { return !dropHint_->isHidden(); }
-    QAbstractButton* deleteButton(const std::string& source) const {
-        for (std::size_t i = 0; i < chipLabels_.size(); ++i) {
-            if (chipLabels_[i] == source) {
-                return chipWidgets_[i]->findChild<QAbstractButton*>(
-                    QStringLiteral("deleteMappingChip"));
+    QWidget* chip(const std::string& source) const {
+        for (std::size_t i = 0; i < chipContent_.size(); ++i) {
+            if (chipContent_[i].source == source) {
+                return chipWidgets_[i];
             }
         }
         return nullptr;
+    }
+    QAbstractButton* deleteButton(const std::string& source) const {
+        const QWidget* found = chip(source);
+        return found != nullptr
+                   ? found->findChild<QAbstractButton*>(QStringLiteral("deleteMappingChip"))
+                   : nullptr;
     }
 
 protected:
@@ -248,37 +360,14 @@ protected:
     }
 
 private:
-    void addChip(const std::string& source) {
-        auto* chip = new QWidget(chipArea_);
-        chip->setObjectName(QStringLiteral("mappingChip"));
-        chip->setAttribute(Qt::WA_StyledBackground);
-        chip->setAutoFillBackground(true);
-        QPalette palette = chip->palette();
-        palette.setColor(QPalette::Window, kChip);
-        chip->setPalette(palette);
-        auto* layout = new QHBoxLayout(chip);
-        layout->setContentsMargins(8, 2, 2, 2);
-        layout->setSpacing(2);
-        auto* text = new ElidedLabel(QString::fromStdString(source), chip);
-        text->setFont(heavyFont(text->font()));
-        layout->addWidget(text);
-        auto* remove = new IconButton(glyphText(glyph::kClose), QStringLiteral("Delete"), chip);
-        remove->setObjectName(QStringLiteral("deleteMappingChip"));
-        QObject::connect(remove, &QAbstractButton::clicked, chip,
-                         [this, source] { onRemove_(source); });
-        layout->addWidget(remove);
-        chips_->addWidget(chip);
-        chip->show();
-        chipWidgets_.push_back(chip);
-    }
-
+    const Theme& theme_;
     std::function<void(const std::string&)> onRemove_;
     std::string label_;
     ElidedLabel* title_;
     QWidget* chipArea_;
     FlowLayout* chips_;
     QLabel* dropHint_;
-    std::vector<std::string> chipLabels_;
+    std::vector<Chip> chipContent_;
     std::vector<QWidget*> chipWidgets_;
     bool hovered_ = false;
 };
@@ -347,8 +436,8 @@ void DragDropMappingEditor::setRegions(std::vector<Json> sources, std::vector<Js
 }
 
 void DragDropMappingEditor::rebuild() {
-    const std::vector<std::string> sources = listedLabels(sources_);
-    const std::vector<std::string> targets = listedLabels(targets_);
+    const std::vector<Listed> sources = listedRegions(sources_);
+    const std::vector<Listed> targets = listedRegions(targets_);
     const bool empty = sources.empty() || targets.empty();
     emptyText_->setVisible(empty);
     frame_->setVisible(!empty);
@@ -357,11 +446,12 @@ void DragDropMappingEditor::rebuild() {
     if (dragged_ != nullptr) {
         const auto at = std::find(sourceBoxes_.begin(), sourceBoxes_.end(), dragged_);
         const std::size_t index = static_cast<std::size_t>(at - sourceBoxes_.begin());
-        if (empty || index >= sources.size() || sources[index] != dragged_->label()) {
+        if (empty || index >= sources.size() || sources[index].label != dragged_->label()) {
             cancelDrag();
         }
     }
 
+    const QColor error = toQColor(theme_.scheme().error);
     auto* sourceLayout = static_cast<QVBoxLayout*>(sourceColumn_->layout());
     while (sourceBoxes_.size() > sources.size()) {
         sourceBoxes_.back()->hide();
@@ -374,12 +464,22 @@ void DragDropMappingEditor::rebuild() {
             sourceLayout->insertWidget(static_cast<int>(i), box);
             sourceBoxes_.push_back(box);
         }
-        QString text = QString::fromStdString(sources[i]);
-        const auto entry = mapping_.find(sources[i]);
+        const Listed& source = sources[i];
+        QString text = source.shown();
+        QString toolTip = source.name.empty() ? QString() : QString::fromStdString(source.label);
+        bool broken = false;
+        const auto entry = mapping_.find(source.label);
         if (entry != mapping_.end()) {
-            text += kArrow + QString::fromStdString(entry->second);
+            const Shown target = shownRegion(targets, entry->second);
+            text += kArrow + target.text;
+            if (target.broken) {
+                broken = true;
+                toolTip = target.toolTip;
+            }
         }
-        sourceBoxes_[i]->setContent(sources[i], text);
+        sourceBoxes_[i]->setContent(source.label, text);
+        sourceBoxes_[i]->setToolTip(toolTip);
+        sourceBoxes_[i]->setBroken(broken ? std::optional<QColor>(error) : std::nullopt);
     }
 
     auto* targetLayout = static_cast<QVBoxLayout*>(targetColumn_->layout());
@@ -391,6 +491,7 @@ void DragDropMappingEditor::rebuild() {
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (i == targetEntries_.size()) {
             auto* entry = new MappingTargetEntry(
+                theme_,
                 [this](const std::string& source) {
                     changeMapping([&](LabelMap& m) { dragdrop::removeSource(m, source); });
                 },
@@ -398,10 +499,10 @@ void DragDropMappingEditor::rebuild() {
             targetLayout->insertWidget(static_cast<int>(i), entry);
             targetEntries_.push_back(entry);
         }
-        std::vector<std::string> placed;
+        std::vector<MappingTargetEntry::Chip> placed;
         for (const auto& [source, target] : mapping_) {
-            if (target == targets[i]) {
-                placed.push_back(source);
+            if (target == targets[i].label) {
+                placed.push_back({source, shownRegion(sources, source)});
             }
         }
         targetEntries_[i]->setContent(targets[i], placed);
@@ -429,6 +530,7 @@ void DragDropMappingEditor::beginDrag(MapBox* box, QPointF grabOffset) {
     floating_ = new MapBox(this, true, this);
     floating_->setObjectName(QStringLiteral("mappingFloatingBox"));
     floating_->setContent(box->label(), box->text());
+    floating_->setBroken(box->broken());
     floating_->setFixedSize(box->size());
     floating_->raise();
     floating_->show();
@@ -539,6 +641,15 @@ bool DragDropMappingEditor::showsDropHint(const std::string& target) const {
         }
     }
     return false;
+}
+
+QWidget* DragDropMappingEditor::chip(const std::string& target, const std::string& source) const {
+    for (const MappingTargetEntry* entry : targetEntries_) {
+        if (entry->label() == target) {
+            return entry->chip(source);
+        }
+    }
+    return nullptr;
 }
 
 QAbstractButton* DragDropMappingEditor::chipDeleteButton(const std::string& target,

@@ -22,9 +22,10 @@ class WrappingLabel;
 
 // Where the author records the correct answer of a drag-and-drop question: the sources
 // are listed on the left and the targets on the right; dragging a source onto a target
-// maps it there, and a chip in the target removes the mapping again. Works on labels
-// only. The working mapping is taken from the inputs once; the region lists are the
-// latest ones handed in.
+// maps it there, and a chip in the target removes the mapping again. Works on labels;
+// a region that has a name shows it in place of its label. An entry that names a region
+// no longer listed is drawn in the error colour and can still be removed. The working mapping is
+// taken from the inputs once; the region lists are the latest ones handed in.
 class DragDropMappingEditor final : public QWidget {
     Q_OBJECT
 
@@ -53,6 +54,7 @@ public:
     // The source labels of the chips in a target, in order; empty when "Drop source
     // here" shows.
     QStringList chipsOf(const std::string& target) const;
+    QWidget* chip(const std::string& target, const std::string& source) const;
     bool showsDropHint(const std::string& target) const;
     QAbstractButton* chipDeleteButton(const std::string& target, const std::string& source) const;
     // The copy that follows the pointer while a source is dragged, or nullptr.

@@ -2,9 +2,11 @@
 #include "tests/support/themed_test.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,23 @@ protected:
     }
 
     static LabelMap map(std::initializer_list<LabelMap::value_type> entries) { return entries; }
+
+    // Whether the widget as drawn shows the theme's error colour anywhere.
+    bool drawnInError(QWidget* widget) const {
+        const QColor error = toQColor(theme.scheme().error);
+        const QImage shot = widget->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (std::abs(c.red() - error.red()) + std::abs(c.green() - error.green()) +
+                        std::abs(c.blue() - error.blue()) <
+                    12) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 
     std::vector<LabelMap> reports;
     std::unique_ptr<DragDropMappingEditor> editor;
@@ -165,17 +184,68 @@ TEST_F(DragDropMappingEditorTest, ADraggedSourceLeavesAFadedPlaceAndALiftedCopy)
     EXPECT_EQ(rested.pixelColor(target->width() / 2, target->height() - 6), QColor(Qt::white));
 }
 
-TEST_F(DragDropMappingEditorTest, EntriesNamingMissingLabelsStayAndCanBeDeleted) {
-    make(regions({"S1"}), regions({"T1"}), map({{"S9", "T1"}, {"S1", "T7"}}));
-    EXPECT_EQ(editor->chipsOf("T1"), QStringList{"S9"});
+TEST_F(DragDropMappingEditorTest, EntriesNamingMissingLabelsShowAsBrokenAndCanBeDeleted) {
+    make(regions({"S1", "S2"}), regions({"T1"}), map({{"S9", "T1"}, {"S2", "T1"}, {"S1", "T7"}}));
+    EXPECT_EQ(editor->chipsOf("T1"), (QStringList{"S9", "S2"}));
     EXPECT_EQ(editor->sourceText("S1"), QStringLiteral("S1 \u2192 T7"));
     EXPECT_TRUE(reports.empty());
+
+    // What is missing is said, and drawn in the error colour; the sound ones are not.
+    QWidget* brokenChip = editor->chip("T1", "S9");
+    QWidget* soundChip = editor->chip("T1", "S2");
+    ASSERT_NE(brokenChip, nullptr);
+    ASSERT_NE(soundChip, nullptr);
+    EXPECT_EQ(brokenChip->toolTip(), QStringLiteral("No region S9"));
+    EXPECT_TRUE(soundChip->toolTip().isEmpty());
+    EXPECT_TRUE(drawnInError(brokenChip));
+    EXPECT_FALSE(drawnInError(soundChip));
+    EXPECT_EQ(editor->sourceBox("S1")->toolTip(), QStringLiteral("No region T7"));
+    EXPECT_TRUE(drawnInError(editor->sourceBox("S1")));
+    EXPECT_FALSE(drawnInError(editor->sourceBox("S2")));
 
     editor->chipDeleteButton("T1", "S9")->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], map({{"S1", "T7"}}));
-    EXPECT_TRUE(editor->showsDropHint("T1"));
+    EXPECT_EQ(reports[0], map({{"S2", "T1"}, {"S1", "T7"}}));
+    EXPECT_EQ(editor->chipsOf("T1"), QStringList{"S2"});
+
+    // A target drawn later mends the entry.
+    editor->setRegions(regions({"S1", "S2"}), regions({"T1", "T7"}));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(drawnInError(editor->sourceBox("S1")));
+    EXPECT_TRUE(editor->sourceBox("S1")->toolTip().isEmpty());
+    // A broken source box can still be dragged onto a listed target.
+    editor->setRegions(regions({"S1", "S2"}), regions({"T1"}));
+    drop("S1", "T1");
+    EXPECT_EQ(editor->mapping(), map({{"S2", "T1"}, {"S1", "T1"}}));
+    EXPECT_FALSE(drawnInError(editor->sourceBox("S1")));
+}
+
+TEST_F(DragDropMappingEditorTest, NamedRegionsShowTheirNamesWithTheLabelAsTooltip) {
+    std::vector<Json> sources = regions({"S1", "S2"});
+    sources[0]["text"] = "IP";
+    sources[1]["text"] = "   "; // blank: the label shows
+    std::vector<Json> targets = regions({"T1"});
+    targets[0]["text"] = "Network";
+    make(sources, targets, map({{"S1", "T1"}, {"S2", "T1"}}));
+
+    EXPECT_EQ(editor->sourceText("S1"), QStringLiteral("IP \u2192 Network"));
+    EXPECT_EQ(editor->sourceText("S2"), QStringLiteral("S2 \u2192 Network"));
+    EXPECT_EQ(editor->sourceBox("S1")->toolTip(), QStringLiteral("S1"));
+    EXPECT_EQ(editor->targetBox("T1")->toolTip(), QStringLiteral("T1"));
+    const auto textOf = [](QWidget* w, const char* name) {
+        auto* label = w->findChild<QLabel*>(QString::fromLatin1(name));
+        return label != nullptr ? label->text() : QString();
+    };
+    EXPECT_EQ(textOf(editor->targetBox("T1"), "mappingTargetTitle"), QStringLiteral("Network"));
+    EXPECT_EQ(textOf(editor->chip("T1", "S1"), "mappingChipText"), QStringLiteral("IP"));
+    EXPECT_EQ(editor->chip("T1", "S1")->toolTip(), QStringLiteral("S1"));
+    EXPECT_EQ(textOf(editor->chip("T1", "S2"), "mappingChipText"), QStringLiteral("S2"));
+    // The mapping itself keeps the labels.
+    editor->chipDeleteButton("T1", "S1")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], map({{"S2", "T1"}}));
 }
 
 TEST_F(DragDropMappingEditorTest, RegionsAreReadAtEveryBuildTheMappingOnce) {
