@@ -24,9 +24,9 @@ namespace {
 using dragdrop::AnswerCanvasScene;
 using dragdrop::IntRect;
 
-const QString kPlaceholderText = QStringLiteral(
-    "This Drag & Drop question has no source/target mapping yet. Import a Python-created .exam "
-    "file or edit the mapping in JSON.");
+const QString kPlaceholderText =
+    QStringLiteral("This question has no answer key yet, so it cannot be answered. Tell the "
+                   "exam's author.");
 const QString kSourcesHeading = QStringLiteral("Sources - drag these boxes");
 const QString kTargetsHeading = QStringLiteral("Targets - drop onto the correct box");
 const QString kDropHere = QStringLiteral("Drop here");
@@ -262,7 +262,12 @@ void DragDropExamQuestion::afterLayout() {
             metrics.boundingRect(QRectF(0, 0, std::max(1.0, this->width() / scale_ - 32), 1e6),
                                  Qt::TextWordWrap | Qt::AlignLeft, kPlaceholderText);
         placeholderHeight_ = text.height() + 32;
+        // Painted, so a screen reader is told it here.
+        setAccessibleDescription(kPlaceholderText);
         return;
+    }
+    if (!accessibleDescription().isEmpty()) {
+        setAccessibleDescription(QString());
     }
     // Texts are cut once per layout, not per frame.
     const QFontMetricsF metrics(textFont(dragdrop::boxTextSize(scene_.compact()), true));

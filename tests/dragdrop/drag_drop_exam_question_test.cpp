@@ -87,6 +87,10 @@ TEST_F(DragDropExamQuestionTest, NoUsableSourceOrTargetShowsThePlaceholder) {
     noTargets.targets = {region("  ", {}, "Chest"), region("")};
     auto& w = make(noTargets, {900, 600});
     EXPECT_TRUE(w.showsPlaceholder());
+    // The candidate is told in plain words, and a screen reader with them.
+    EXPECT_EQ(w.accessibleDescription(),
+              QStringLiteral("This question has no answer key yet, so it cannot be answered. "
+                             "Tell the exam's author."));
     EXPECT_TRUE(w.sourceRect("S1").isEmpty());
     // Nothing to drag: pressing anywhere changes nothing.
     drag({20, 20}, {400, 300});
@@ -97,6 +101,7 @@ TEST_F(DragDropExamQuestionTest, NoUsableSourceOrTargetShowsThePlaceholder) {
     noSources.sources.clear();
     EXPECT_TRUE(make(noSources, {900, 600}).showsPlaceholder());
     EXPECT_FALSE(make(panelQuestion(), {900, 600}).showsPlaceholder());
+    EXPECT_TRUE(widget->accessibleDescription().isEmpty());
 }
 
 TEST_F(DragDropExamQuestionTest, TheDesignScaleScalesEverySizeAndThePointer) {
