@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -30,9 +31,9 @@ class Theme;
 class WrappingLabel;
 
 // Where the author of a drag-and-drop question picks its picture and marks the source
-// and target regions on it by dragging rectangles. It shows the picture the exam page
-// shows for the same data (app/model/question_picture.h). The editor owns its picture and
-// region lists from construction on and hands copies of all four to its host after
+// and target regions on it by dragging rectangles, then moves, resizes and names them. It shows the
+// picture the exam page shows for the same data (app/model/question_picture.h). The editor owns its
+// picture and region lists from construction on and hands copies of all four to its host after
 // every change; every item it hands over carries the picture data.
 class DragDropEditorBox final : public QWidget {
     Q_OBJECT
@@ -69,7 +70,17 @@ public:
     double scale() const;
     QStringList listRows(bool sources) const;
     QAbstractButton* deleteButton(bool source, std::size_t index) const;
+    QLineEdit* nameField(bool source, std::size_t index) const;
     bool listShowsNoneYet(bool sources) const;
+
+    // A region by its list and place in it.
+    struct RegionRef {
+        bool source = true;
+        std::size_t index = 0;
+        bool operator==(const RegionRef&) const = default;
+    };
+    // The region selected on the picture, which the keys and handles act on.
+    std::optional<RegionRef> selectedRegion() const { return selected_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +92,12 @@ private:
     void loadImage();
     void finishDraw(dragdrop::Point start, dragdrop::Point end, double scale);
     void deleteRegion(bool source, std::size_t index);
+    void renameRegion(bool source, std::size_t index, const std::string& name);
+    const Json* regionAt(RegionRef region) const;
+    void select(std::optional<RegionRef> region);
+    void selectNext(bool forward);
+    // A moved or resized region; reported once, when its coords changed.
+    void setRegionRect(RegionRef region, const dragdrop::IntRect& rect);
     void notify();
     void rebuild();
 
@@ -95,6 +112,7 @@ private:
     std::vector<Json> sources_;
     std::vector<Json> targets_;
     bool drawSources_ = true;
+    std::optional<RegionRef> selected_;
     QImage image_;
     int pendingLoads_ = 0;
     std::uint64_t loads_ = 0; // loads started

@@ -8,11 +8,14 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -450,6 +453,165 @@ TEST_F(DragDropEditorBoxTest, PickingAPictureClearsTheRegionsAndReportsAtOnce) {
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(writtenRegionItem(reports[1].sources.at(0), reports[0].data)["parent_image_data"],
               reports[0].data);
+}
+
+TEST_F(DragDropEditorBoxTest, ANameIsTypedIntoTheRowAndWrittenUnderText) {
+    Json source = region("S1", Json::array({10, 10, 60, 60}));
+    source["parent_image_data"] = "old";
+    make(pictureFile({200, 100}), "", {source}, {region("T1", Json::array({70, 10, 120, 60}))});
+    waitForLoad();
+    QLineEdit* name = box->nameField(true, 0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->objectName(), QStringLiteral("sourceRegionName0"));
+    EXPECT_EQ(box->nameField(false, 0)->objectName(), QStringLiteral("targetRegionName0"));
+    EXPECT_EQ(name->placeholderText(), QStringLiteral("Name"));
+    EXPECT_TRUE(name->focusPolicy() & Qt::TabFocus);
+    // Reading order: the picture, then each row's name and delete button.
+    const auto nextTabStop = [](QWidget* w) {
+        do {
+            w = w->nextInFocusChain();
+        } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(w->window()));
+        return w;
+    };
+    EXPECT_EQ(nextTabStop(box->pictureArea()), name);
+    EXPECT_EQ(nextTabStop(name), box->deleteButton(true, 0));
+    EXPECT_EQ(nextTabStop(box->deleteButton(true, 0)), box->nameField(false, 0));
+
+    QTest::keyClicks(name, "IP");
+    ASSERT_EQ(reports.size(), 2u) << "one report per edit";
+    // After "coords", and the picture data stays last.
+    EXPECT_EQ(reports[1].sources[0].dump(),
+              R"({"label":"S1","coords":[10,10,60,60],"text":"IP","parent_image_data":"old"})");
+    EXPECT_EQ(box->sources()[0]["text"], "IP");
+    EXPECT_EQ(name->text(), QStringLiteral("IP"));
+
+    // Emptied: the key goes.
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_FALSE(reports[2].sources[0].contains("text"));
+    EXPECT_EQ(labelsOf(reports[2].targets), std::vector<std::string>{"T1"});
+
+    // A row that moves up after a deletion shows its own region's name.
+    make(pictureFile({200, 100}), "",
+         {region("S1", Json::array({10, 10, 60, 60})),
+          Json{{"label", "S2"}, {"coords", {70, 10, 120, 60}}, {"text", "MAC"}}});
+    waitForLoad();
+    EXPECT_TRUE(box->nameField(true, 0)->text().isEmpty());
+    box->deleteButton(true, 0)->click();
+    EXPECT_EQ(box->nameField(true, 0)->text(), QStringLiteral("MAC"));
+}
+
+// A 1600 × 840 picture at 900 wide: scale 0.5, so a screen pixel is two picture pixels.
+TEST_F(DragDropEditorBoxTest, ARegionIsMovedAndResizedWithThePointer) {
+    make(pictureFile({1600, 840}), "");
+    waitForLoad();
+    offerWidth(900);
+    draw({100, 100}, {300, 250}); // S1: 200, 200, 600, 500
+    ASSERT_EQ(reports.size(), 1u);
+    const auto coordsOf = [&](std::size_t report) {
+        return reports.at(report).sources.at(0)["coords"].dump();
+    };
+
+    // A click selects without a change.
+    QWidget* area = box->pictureArea();
+    QTest::mouseClick(area, Qt::LeftButton, {}, {200, 175});
+    ASSERT_TRUE(box->selectedRegion().has_value());
+    EXPECT_EQ(*box->selectedRegion(), (DragDropEditorBox::RegionRef{true, 0}));
+    EXPECT_EQ(reports.size(), 1u);
+
+    struct Step {
+        const char* name;
+        QPoint from, to;
+        std::string coords;
+    };
+    const Step steps[] = {
+        {"moved from inside", {200, 175}, {250, 195}, "[300,240,700,540]"},
+        {"resized from the bottom-right corner", {350, 270}, {380, 280}, "[300,240,760,560]"},
+        {"the top edge, past the bottom: kept 20 high",
+         {265, 120},
+         {265, 400},
+         "[300,540,760,560]"},
+        {"moved past the picture's corner", {300, 275}, {2000, 2000}, "[1140,820,1600,840]"},
+        {"the left edge to the picture's edge", {570, 415}, {-50, 415}, "[0,820,1600,840]"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::size_t before = reports.size();
+        draw(step.from, step.to);
+        ASSERT_EQ(reports.size(), before + 1) << "one report per finished move";
+        EXPECT_EQ(coordsOf(before), step.coords);
+        EXPECT_EQ(reports.back().sources.size(), 1u);
+    }
+
+    // A drag that starts outside every region still draws a new one, and selects nothing.
+    draw({50, 20}, {120, 80});
+    EXPECT_EQ(labelsOf(reports.back().sources), (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_FALSE(box->selectedRegion().has_value());
+    EXPECT_EQ(reports.back().sources[0]["coords"].dump(), "[0,820,1600,840]");
+}
+
+TEST_F(DragDropEditorBoxTest, TheKeyboardSelectsMovesAndDeletesRegions) {
+    make(pictureFile({1600, 840}, Qt::white), "", {region("S1", Json::array({200, 200, 600, 500}))},
+         {region("T1", Json::array({1000, 100, 1200, 300}))});
+    waitForLoad();
+    offerWidth(900);
+    QWidget* area = box->pictureArea();
+    EXPECT_TRUE(area->focusPolicy() & Qt::TabFocus);
+    const auto ringShows = [&] {
+        const QColor ring = toQColor(theme.scheme().secondary);
+        const QColor edge = area->grab().toImage().pixelColor(0, area->height() / 2);
+        return std::abs(edge.red() - ring.red()) + std::abs(edge.green() - ring.green()) +
+                   std::abs(edge.blue() - ring.blue()) <
+               12;
+    };
+    EXPECT_FALSE(ringShows());
+    box->window()->activateWindow();
+    area->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(area->hasFocus());
+    EXPECT_TRUE(ringShows());
+
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(area, static_cast<Qt::Key>(key), modifiers);
+    };
+    press(Qt::Key_Right);
+    EXPECT_TRUE(reports.empty()) << "nothing selected, nothing moves";
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(box->selectedRegion(), (DragDropEditorBox::RegionRef{true, 0}));
+    press(Qt::Key_Right);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].sources[0]["coords"].dump(), "[201,200,601,500]");
+    EXPECT_EQ(reports[1].sources[0]["coords"].dump(), "[201,210,601,510]");
+
+    // A key held down moves once until it is released.
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &first);
+    QCoreApplication::sendEvent(area, &repeat);
+    QCoreApplication::sendEvent(area, &repeat);
+    QCoreApplication::sendEvent(area, &release);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[2].sources[0]["coords"].dump(), "[200,210,600,510]");
+
+    // To the target, which stops at the picture's edge; then Delete removes it.
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(box->selectedRegion(), (DragDropEditorBox::RegionRef{false, 0}));
+    for (int i = 0; i < 12; ++i) {
+        press(Qt::Key_Up, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(reports.back().targets[0]["coords"].dump(), "[1000,0,1200,200]");
+    EXPECT_EQ(reports.size(), 13u) << "at the edge a key changes nothing and reports nothing";
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(reports.back().targets.empty());
+    EXPECT_EQ(reports.back().sources.size(), 1u);
+    EXPECT_FALSE(box->selectedRegion().has_value());
+    // Page Up wraps round to the last region.
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(box->selectedRegion(), (DragDropEditorBox::RegionRef{true, 0}));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(box->selectedRegion().has_value());
 }
 
 } // namespace
