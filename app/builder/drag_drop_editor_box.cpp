@@ -197,7 +197,7 @@ protected:
             paintSelection(p, toQRect(dragdrop::normalised(shownRect(*box_.selected_))));
         }
         if (hasFocus()) {
-            StateLayer::paintFocusRing(p, {QRectF(rect()), 0}, box_.theme_.scheme());
+            StateLayer::paintFocusRing(p, {picture, 0}, box_.theme_.scheme());
         }
     }
 
@@ -533,6 +533,7 @@ public:
             if (row.name->text() != name &&
                 !(name.isEmpty() && row.name->text().trimmed().isEmpty())) {
                 row.name->setText(name);
+                row.name->setCursorPosition(0); // a long name shows its beginning
             }
         }
     }
