@@ -4,6 +4,8 @@
 #include "app/model/document_reader.h"
 #include "app/model/json_value_sink.h"
 #include "app/model/question_list.h"
+#include "app/model/question_picture.h"
+#include "app/text/json_value.h"
 #include "app/text/text_util.h"
 
 #include <algorithm>
@@ -162,6 +164,85 @@ Json Question::toJson() const {
     return std::move(sink.object);
 }
 
+namespace {
+
+// The labels of the regions a candidate can see: the text form of "label", kept
+// when it is not blank (the canvas and the mapping editor pass over the others).
+std::vector<std::string> regionLabels(const std::vector<Json>& items) {
+    std::vector<std::string> labels;
+    for (const Json& item : items) {
+        std::string label = item.is_object() ? json::textOf(item, {"label"}) : std::string();
+        if (!text::trimView(label).empty()) {
+            labels.push_back(std::move(label));
+        }
+    }
+    return labels;
+}
+
+// Without a picture the candidate sees each region as a box with its text; a
+// region without text of its own would show only its label.
+bool canBeShownWithoutPicture(const std::vector<Json>& sources, const std::vector<Json>& targets) {
+    bool any = false;
+    for (const auto* items : {&sources, &targets}) {
+        for (const Json& item : *items) {
+            if (!item.is_object() || text::trimView(json::textOf(item, {"label"})).empty()) {
+                continue;
+            }
+            any = true;
+            bool hasText = false;
+            for (const char* key : {"text", "title", "name", "value", "answer"}) {
+                if (!text::trimView(json::textOf(item, {key})).empty()) {
+                    hasText = true;
+                    break;
+                }
+            }
+            if (!hasText) {
+                return false;
+            }
+        }
+    }
+    return any;
+}
+
+bool holds(const std::vector<std::string>& labels, std::string_view label) {
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+// A drag-and-drop question a candidate can answer correctly: a picture to drag on
+// (or regions that all say what they are), regions of both kinds, and a mapping
+// that places every source on a target that exists. Labels are matched exactly,
+// as the canvas matches them.
+std::optional<std::string> dragDropProblem(const Question& q) {
+    // Only where a picture could come from; decoding it is the canvas's work.
+    if (questionPictureSources(q).empty() && !canBeShownWithoutPicture(q.sources, q.targets)) {
+        return "No question picture";
+    }
+    const std::vector<std::string> sources = regionLabels(q.sources);
+    const std::vector<std::string> targets = regionLabels(q.targets);
+    if (sources.empty()) {
+        return "No source region";
+    }
+    if (targets.empty()) {
+        return "No target region";
+    }
+    for (const std::string& source : sources) {
+        if (!q.mapping.contains(source)) {
+            return "Source " + source + " is not mapped to a target";
+        }
+    }
+    for (const auto& [source, target] : q.mapping) {
+        if (!holds(sources, source)) {
+            return "Mapping names missing source " + source;
+        }
+        if (!holds(targets, target)) {
+            return "Source " + source + " is mapped to missing target " + target;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<std::string> Question::validate() const {
     if (text::trimView(text).empty()) {
         return "Question text empty";
@@ -173,7 +254,14 @@ std::optional<std::string> Question::validate() const {
         std::vector<std::string> labels;
         labels.reserve(choices.size());
         for (const Choice& c : choices) {
-            labels.push_back(text::toUpper(c.label));
+            std::string label = text::toUpper(c.label);
+            // The exam marks and scores choices by label: two with one label are
+            // both chosen by a click on either.
+            if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
+                return label.empty() ? std::string("Two choices have no label")
+                                     : "Choice label " + label + " is used twice";
+            }
+            labels.push_back(std::move(label));
         }
         for (const std::string& label : correct) {
             if (std::find(labels.begin(), labels.end(), text::toUpper(label)) == labels.end()) {
@@ -192,6 +280,9 @@ std::optional<std::string> Question::validate() const {
         if (correct.size() != 1 || (correct[0] != "A" && correct[0] != "B")) {
             return "True/False answer invalid";
         }
+    }
+    if (qtype == QuestionType::DragDrop) {
+        return dragDropProblem(*this);
     }
     return std::nullopt;
 }

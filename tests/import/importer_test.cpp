@@ -102,9 +102,9 @@ TEST(TxtParser, TellsChoiceLinesFromQuestionText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const auto questions = Importer::parseTxt("Q: Pick\nZ) base\n" + c.line + "\nAnswer: Z");
+        const auto questions = Importer::parseTxt("Q: Pick\nY) base\n" + c.line + "\nAnswer: Y");
         ASSERT_EQ(questions.size(), 1u);
-        std::vector<Choice> expected = {choice("Z", "base")};
+        std::vector<Choice> expected = {choice("Y", "base")};
         expected.insert(expected.end(), c.extraChoices.begin(), c.extraChoices.end());
         EXPECT_EQ(questions[0].choices, expected);
         EXPECT_EQ(questions[0].text, c.text);
@@ -438,13 +438,10 @@ TEST(TextImport, HandTypedBankInParserLayout) {
                      {choice("A", "OSPF"), choice("B", "RIP"), choice("C", "IS-IS"),
                       choice("D", "EIGRP"), choice("E", "BGP")},
                      {"A", "C"}),
+            // The TTL block, which the indented DNS question runs into, holds choices
+            // A and B twice and is skipped.
             question(3, QuestionType::Single, "Which device forwards frames by MAC address?",
-                     {choice("A", "Hub"), choice("B", "Switch"), choice("C", "Router")}, {"B"}),
-            question(std::nullopt, QuestionType::Single,
-                     "What does a TTL stop?   Q: Which port does DNS use?",
-                     {choice("A", "Loops"), choice("B", "Congestion"), choice("A", "53"),
-                      choice("B", "80")},
-                     {"A"})));
+                     {choice("A", "Hub"), choice("B", "Switch"), choice("C", "Router")}, {"B"})));
 }
 
 TEST(TextImport, EmptyTextGivesNoQuestions) {

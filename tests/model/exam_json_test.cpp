@@ -432,6 +432,12 @@ TEST(QuestionValidate, ReportsTheFirstProblemInOrder) {
         {"dragdrop", "\n", {}, {}, "Question text empty"},
         {"single", "Q", {}, {"A"}, "No choices"},
         {"multiple", "Q", {}, {}, "No choices"},
+        // One label on two choices: a click on either would choose both.
+        {"single", "Q", {"A", "a"}, {"A"}, "Choice label A is used twice"},
+        {"multiple", "Q", {"A", "B", "C", "b"}, {"Z"}, "Choice label B is used twice"},
+        {"single", "Q", {"\u00e9", "\u00c9"}, {"\u00c9"}, "Choice label \u00c9 is used twice"},
+        {"single", "Q", {"", "A", ""}, {"A"}, "Two choices have no label"},
+        {"truefalse", "Q", {"A", "A"}, {"A"}, ok},
         {"single", "Q", {"A", "B"}, {"C"}, "Correct answer not in choices"},
         {"single", "Q", {"A", "B"}, {"A", "C"}, "Correct answer not in choices"},
         {"single", "Q", {"A"}, {" A"}, "Correct answer not in choices"},
@@ -451,7 +457,7 @@ TEST(QuestionValidate, ReportsTheFirstProblemInOrder) {
         {"truefalse", "Q", {"A", "B"}, {}, "True/False answer invalid"},
         {"truefalse", "Q", {"A", "B"}, {"C"}, "True/False answer invalid"},
         {"truefalse", "Q", {"A", "B"}, {"A "}, "True/False answer invalid"},
-        {"dragdrop", "Q", {}, {}, ok},
+        {"dragdrop", "Q", {}, {}, "No question picture"},
         {"essay", "Q", {}, {"Z"}, ok},
         {"Single", "Q", {}, {}, ok},
     };
@@ -464,6 +470,108 @@ TEST(QuestionValidate, ReportsTheFirstProblemInOrder) {
             q.choices.push_back({label, "choice " + label, "", ""});
         }
         q.correct = c.correct;
+        EXPECT_EQ(q.validate(), c.problem);
+    }
+}
+
+// A drag-and-drop question must be answerable: each case breaks a good one in one way.
+TEST(QuestionValidate, DragAndDropNeedsAPictureRegionsAndAMappingOfEverySource) {
+    const auto region = [](Json label) { return Json{{"label", label}, {"coords", {0, 0, 9, 9}}}; };
+    Question good(QuestionType::DragDrop, "Match");
+    good.imageData = "aGVsbG8=";
+    good.sources = {region("S1"), region("S2")};
+    good.targets = {region("T1"), region("T2")};
+    good.mapping = {{"S1", "T1"}, {"S2", "T1"}};
+    ASSERT_EQ(good.validate(), std::nullopt);
+
+    struct Case {
+        const char* what;
+        std::function<void(Question&)> change;
+        std::optional<std::string> problem;
+    };
+    const std::vector<Case> cases = {
+        {"text first",
+         [](Question& q) {
+             q.text = " ";
+             q.imageData = "";
+         },
+         "Question text empty"},
+        {"no picture anywhere", [](Question& q) { q.imageData = "  "; }, "No question picture"},
+        {"only a picture file",
+         [](Question& q) {
+             q.imageData = "";
+             q.imagePath = "/x/map.png";
+         },
+         std::nullopt},
+        {"only the regions' copy",
+         [](Question& q) {
+             q.imageData = "";
+             q.sources[1]["question_image_data"] = "aGVsbG8=";
+         },
+         std::nullopt},
+        // Boxes that say what they are can be answered without a picture.
+        {"no picture, every region with its text",
+         [](Question& q) {
+             q.imageData = "";
+             for (auto* items : {&q.sources, &q.targets}) {
+                 for (Json& item : *items) {
+                     item["text"] = "about " + item["label"].get<std::string>();
+                 }
+             }
+         },
+         std::nullopt},
+        {"no picture, one region without text",
+         [](Question& q) {
+             q.imageData = "";
+             q.sources[0]["title"] = "Router";
+             q.targets[0]["text"] = "Forwards packets";
+             q.targets[1]["text"] = " ";
+         },
+         "No question picture"},
+        {"no sources",
+         [](Question& q) {
+             q.sources.clear();
+             q.mapping = {};
+         },
+         "No source region"},
+        {"only blank source labels",
+         [](Question& q) {
+             q.sources = {Json{{"label", " "}}, Json::object()};
+             q.mapping = {};
+         },
+         "No source region"},
+        {"no targets",
+         [](Question& q) {
+             q.targets = {Json{{"label", ""}}};
+         },
+         "No target region"},
+        {"a source left out",
+         [](Question& q) {
+             q.mapping = {{"S1", "T2"}};
+         },
+         "Source S2 is not mapped to a target"},
+        {"labels match exactly",
+         [](Question& q) {
+             q.mapping = {{"S1", "T1"}, {"s2", "T1"}};
+         },
+         "Source S2 is not mapped to a target"},
+        {"a number label", [&](Question& q) { q.sources.push_back(region(3)); },
+         "Source 3 is not mapped to a target"},
+        {"a gone source",
+         [](Question& q) {
+             q.mapping = {{"S1", "T1"}, {"S9", "T1"}, {"S2", "T2"}};
+         },
+         "Mapping names missing source S9"},
+        {"a gone target",
+         [](Question& q) {
+             q.mapping = {{"S1", "T1"}, {"S2", "T7"}};
+         },
+         "Source S2 is mapped to missing target T7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Question q = good;
+        c.change(q);
         EXPECT_EQ(q.validate(), c.problem);
     }
 }
