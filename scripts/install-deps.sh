@@ -13,8 +13,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   qtkeychain-qt6-dev libgl-dev
   fonts-roboto-unhinted fonts-materialdesignicons-webfont
-  # a virtual screen for machines without a display
-  xvfb xauth
+  # a virtual screen for machines without a display, and real key and mouse input on it
+  xvfb xauth xdotool
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev python3

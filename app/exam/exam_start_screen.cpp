@@ -7,8 +7,9 @@
 #include "app/ui/text_field.h"
 #include "app/ui/wrapping_label.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace orvanta {
@@ -73,9 +74,6 @@ ExamStartScreen::ExamStartScreen(Inputs inputs, QWidget* parent)
     offerColumn->addWidget(discard_);
     offer_->hide();
     column->addWidget(offer_);
-    // Return presses the two as well as Space: there is no default button on a page.
-    resume_->installEventFilter(this);
-    discard_->installEventFilter(this);
 
     name_ = new TextField(QStringLiteral("Candidate name"), body);
     name_->setObjectName(QStringLiteral("candidateNameField"));
@@ -92,6 +90,12 @@ ExamStartScreen::ExamStartScreen(Inputs inputs, QWidget* parent)
         }
     });
     column->addWidget(start_);
+    // Enter in the name field starts, as the button beside it would.
+    connect(name_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (start_->isEnabled()) {
+            start_->click();
+        }
+    });
 
     auto* exitButton = new OutlinedButton(QStringLiteral("Exit"), body);
     exitButton->setObjectName(QStringLiteral("examExitButton"));
@@ -123,6 +127,17 @@ void ExamStartScreen::focusName() {
     name_->setFocus(Qt::OtherFocusReason);
 }
 
+void ExamStartScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget())) {
+        if (isOfferingResume()) {
+            resume_->setFocus(Qt::OtherFocusReason);
+        } else {
+            focusName();
+        }
+    }
+}
+
 void ExamStartScreen::setStartEnabled(bool enabled) {
     start_->setEnabled(enabled);
 }
@@ -150,20 +165,6 @@ void ExamStartScreen::hideResumeOffer() {
 
 bool ExamStartScreen::isOfferingResume() const {
     return offer_->isVisibleTo(this);
-}
-
-bool ExamStartScreen::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == resume_ || watched == discard_) && event->type() == QEvent::KeyPress) {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-            // A held key acts once.
-            if (!key.isAutoRepeat()) {
-                static_cast<QPushButton*>(watched)->click();
-            }
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace orvanta

@@ -44,7 +44,8 @@ public:
     bool isOfferingResume() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The page opens with the keyboard in its first field, however it was reached.
+    void showEvent(QShowEvent* event) override;
 
 private:
     Inputs inputs_;

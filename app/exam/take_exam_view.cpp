@@ -34,6 +34,11 @@ namespace orvanta {
 
 namespace {
 
+// The keys that drive the attempt while the exam surface has the focus.
+bool isExamKey(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Space || key == Qt::Key_A;
+}
+
 const QColor kSurfaceGrey(0xF3, 0xF4, 0xF6);
 constexpr int kSideMargin = 28;
 constexpr int kTopBarHeight = 50;
@@ -599,7 +604,7 @@ bool TakeExamView::_handleExamKey(const QKeyEvent& event) {
         return false;
     }
     const int key = event.key();
-    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Space && key != Qt::Key_A) {
+    if (!isExamKey(key)) {
         return false;
     }
     // Held keys repeat; only the first press counts.
@@ -623,13 +628,21 @@ bool TakeExamView::_handleExamKey(const QKeyEvent& event) {
 bool TakeExamView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == surface_) {
         if (event->type() == QEvent::KeyPress) {
-            return _handleExamKey(static_cast<const QKeyEvent&>(*event));
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (!heldKeys_.firstPress(key) && isExamKey(key.key()) && attempt_->isRunning()) {
+                return true; // a held key acts once
+            }
+            return _handleExamKey(key);
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            heldKeys_.release(static_cast<const QKeyEvent&>(*event));
+        }
+        if (event->type() == QEvent::FocusOut) {
+            heldKeys_.clear();
         }
         if (event->type() == QEvent::ShortcutOverride) {
             // The four keys belong to the exam, not to a shortcut elsewhere in the window.
-            const int key = static_cast<const QKeyEvent*>(event)->key();
-            if (attempt_->isRunning() && (key == Qt::Key_Left || key == Qt::Key_Right ||
-                                          key == Qt::Key_Space || key == Qt::Key_A)) {
+            if (attempt_->isRunning() && isExamKey(static_cast<const QKeyEvent*>(event)->key())) {
                 event->accept();
                 return true;
             }

@@ -4,6 +4,7 @@
 #include "app/exam/exam_question_area.h"
 #include "app/model/exam.h"
 #include "app/model/result_record.h"
+#include "app/ui/held_keys.h"
 
 #include <QImage>
 #include <QWidget>
@@ -132,6 +133,8 @@ private:
     QStackedLayout* stack_;
     ExamStartScreen* start_;
     ExamSurfaceView* surface_;
+    // Keys down on the exam surface: a held key acts once until it is released.
+    HeldKeys heldKeys_;
     QTimer* timer_;
     bool compact_ = false;
 

@@ -3,6 +3,7 @@
 #include "app/ui/theme.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace orvanta {
 
@@ -15,6 +16,29 @@ void prepare(QPushButton& button) {
     // Reached by Tab, not taken by a click: the focus ring then shows only for
     // the keyboard, as on Windows.
     button.setFocusPolicy(Qt::TabFocus);
+}
+
+bool isReturn(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Return and Enter click the button at once; Space keeps Qt's press-and-release.
+// Returns whether the key was the button's.
+bool pressKey(QAbstractButton& button, HeldKeys& held, QKeyEvent& event) {
+    const bool first = held.firstPress(event);
+    if (isReturn(event)) {
+        if (first) {
+            button.click();
+        }
+        event.accept();
+        return true;
+    }
+    if (event.key() == Qt::Key_Space && !first) {
+        event.accept();
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -50,5 +74,23 @@ bool IconButton::event(QEvent* event) {
     }
     return QToolButton::event(event);
 }
+
+#define ORVANTA_BUTTON_KEYS(Class, Base)                                                           \
+    void Class::keyPressEvent(QKeyEvent* event) {                                                  \
+        if (!pressKey(*this, held_, *event)) {                                                     \
+            Base::keyPressEvent(event);                                                            \
+        }                                                                                          \
+    }                                                                                              \
+    void Class::keyReleaseEvent(QKeyEvent* event) {                                                \
+        held_.release(*event);                                                                     \
+        Base::keyReleaseEvent(event);                                                              \
+    }
+
+ORVANTA_BUTTON_KEYS(FilledButton, QPushButton)
+ORVANTA_BUTTON_KEYS(OutlinedButton, QPushButton)
+ORVANTA_BUTTON_KEYS(TextButton, QPushButton)
+ORVANTA_BUTTON_KEYS(IconButton, QToolButton)
+
+#undef ORVANTA_BUTTON_KEYS
 
 } // namespace orvanta

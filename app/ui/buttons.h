@@ -1,10 +1,15 @@
 #pragma once
 
+#include "app/ui/held_keys.h"
+
 #include <QPushButton>
 #include <QToolButton>
 
 namespace orvanta {
 
+// Every button of the kit is pressed from the keyboard with Space, Return or Enter,
+// once per press however long the key is held.
+//
 // The three Material button kinds. They differ only in how the application style
 // sheet paints them, which it finds by class name.
 class FilledButton final : public QPushButton {
@@ -12,6 +17,13 @@ class FilledButton final : public QPushButton {
 
 public:
     explicit FilledButton(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    HeldKeys held_;
 };
 
 class OutlinedButton final : public QPushButton {
@@ -19,6 +31,13 @@ class OutlinedButton final : public QPushButton {
 
 public:
     explicit OutlinedButton(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    HeldKeys held_;
 };
 
 class TextButton final : public QPushButton {
@@ -26,6 +45,13 @@ class TextButton final : public QPushButton {
 
 public:
     explicit TextButton(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    HeldKeys held_;
 };
 
 // A round button that shows one glyph of the icon font. Its tooltip is its only
@@ -38,6 +64,11 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    HeldKeys held_;
 };
 
 } // namespace orvanta

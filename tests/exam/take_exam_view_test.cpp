@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -107,9 +108,14 @@ protected:
         child<QAbstractButton>("startExamButton")->click();
         QTest::qWait(5);
     }
+    // A key pressed and released; a marked repeat is a press alone.
     void press(int key, bool autoRepeat = false) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
         QApplication::sendEvent(view->surface(), &event);
+        if (!autoRepeat) {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(view->surface(), &release);
+        }
     }
     ChoiceCard* card(int i) const {
         return view->questionArea()->choiceCards().at(static_cast<std::size_t>(i));
@@ -137,7 +143,9 @@ TEST_F(TakeExamViewTest, StartScreenNamesTheExamAndStartsOnlyWithQuestionsAndANa
     EXPECT_FALSE(view->attempt().isRunning());
     EXPECT_EQ(notices, QStringList{QStringLiteral("Enter candidate name first")});
 
-    begin(QStringLiteral("  Ada  "));
+    // Enter in the name field starts, as the button does.
+    child<TextField>("candidateNameField")->setText(QStringLiteral("  Ada  "));
+    QTest::keyClick(child<TextField>("candidateNameField")->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(view->attempt().isRunning());
     EXPECT_TRUE(view->surface()->isVisible());
     EXPECT_EQ(bar("candidate"), QStringLiteral("Candidate: Ada"));
@@ -232,6 +240,43 @@ TEST_F(TakeExamViewTest, FourKeysDriveTheAttemptAndHeldKeysCountOnce) {
 }
 
 // The answer box of every type names the answer and shows the answer picture.
+// A held key whose repeats arrive unmarked, as X11 may send them when the program is
+// busy: presses without releases, or release and press pairs that share a timestamp.
+TEST_F(TakeExamViewTest, AHeldKeyActsOnceWhateverThePlatformSends) {
+    Exam exam;
+    for (int i = 0; i < 12; ++i) {
+        exam.questions.push_back(choiceQuestion(QuestionType::Single, "Q", {"A"}));
+    }
+    start(exam);
+    begin();
+    const auto send = [&](QEvent::Type type, quint64 time) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(view->surface(), &event);
+    };
+    send(QEvent::KeyPress, 100);
+    for (quint64 t = 130; t < 400; t += 30) {
+        send(QEvent::KeyPress, t); // no release between
+    }
+    EXPECT_EQ(view->attempt().current(), 1u);
+    for (quint64 t = 400; t < 700; t += 30) {
+        send(QEvent::KeyRelease, t);
+        send(QEvent::KeyPress, t); // the pair of one repeat
+    }
+    EXPECT_EQ(view->attempt().current(), 1u);
+    send(QEvent::KeyRelease, 700);
+    send(QEvent::KeyPress, 760); // let go, then pressed again
+    send(QEvent::KeyRelease, 800);
+    EXPECT_EQ(view->attempt().current(), 2u);
+    // A key whose release went to another window counts again once the focus is back.
+    send(QEvent::KeyPress, 900);
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(view->surface(), &focusOut);
+    send(QEvent::KeyPress, 2000);
+    EXPECT_EQ(view->attempt().current(), 4u);
+    EXPECT_TRUE(records.empty());
+}
+
 TEST_F(TakeExamViewTest, AnswerBoxNamesTheCorrectAnswerForEachKindOfQuestion) {
     Exam exam = sampleExam();
     Question trueFalse(QuestionType::TrueFalse, "Is it?");

@@ -156,3 +156,75 @@ TEST_F(IconButtonTest, KeyboardFocusShowsARingAndAClickTakesNoFocus) {
 
 } // namespace
 } // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// A focused button is pressed with Space, Return or Enter, once per press, even when
+// the repeats of a held key arrive unmarked.
+TEST_F(IconButtonTest, SpaceReturnAndEnterPressAFocusedButtonOncePerPress) {
+    struct Key {
+        QEvent::Type type;
+        int key;
+        bool marked = false;
+    };
+    const QEvent::Type down = QEvent::KeyPress;
+    const QEvent::Type up = QEvent::KeyRelease;
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        int clicks;
+    };
+    const std::vector<Case> cases = {
+        {"Return", {{down, Qt::Key_Return}, {up, Qt::Key_Return}}, 1},
+        {"Enter", {{down, Qt::Key_Enter}, {up, Qt::Key_Enter}}, 1},
+        {"Space", {{down, Qt::Key_Space}, {up, Qt::Key_Space}}, 1},
+        {"Return held, marked repeats",
+         {{down, Qt::Key_Return},
+          {down, Qt::Key_Return, true},
+          {down, Qt::Key_Return, true},
+          {up, Qt::Key_Return}},
+         1},
+        {"Return held, unmarked repeats",
+         {{down, Qt::Key_Return},
+          {down, Qt::Key_Return},
+          {down, Qt::Key_Return},
+          {up, Qt::Key_Return}},
+         1},
+        {"Space held, unmarked repeats",
+         {{down, Qt::Key_Space}, {down, Qt::Key_Space}, {down, Qt::Key_Space}, {up, Qt::Key_Space}},
+         1},
+        {"Return twice",
+         {{down, Qt::Key_Return},
+          {up, Qt::Key_Return},
+          {down, Qt::Key_Return},
+          {up, Qt::Key_Return}},
+         2},
+    };
+    const std::vector<std::function<QAbstractButton*(QWidget*)>> kinds = {
+        [](QWidget* p) { return new FilledButton("Start", p); },
+        [](QWidget* p) { return new OutlinedButton("Start", p); },
+        [](QWidget* p) { return new TextButton("Start", p); },
+        [](QWidget* p) { return new IconButton(QStringLiteral("."), "Start", p); },
+    };
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ": " << c.name);
+            QWidget window;
+            QAbstractButton* button = kinds[kind](&window);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            button->setFocus();
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            for (const Key& k : c.keys) {
+                QKeyEvent event(k.type, k.key, Qt::NoModifier,
+                                k.key == Qt::Key_Space ? QStringLiteral(" ") : QString(), k.marked);
+                QApplication::sendEvent(button, &event);
+            }
+            EXPECT_EQ(clicked.count(), c.clicks);
+        }
+    }
+}
+
+} // namespace
+} // namespace orvanta
