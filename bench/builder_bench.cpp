@@ -1,7 +1,8 @@
 // The Builder page with a large exam, under the offscreen platform: opening it,
 // scrolling to the end frame by frame, one question replaced; what a save or
 // a keystroke costs the UI thread (taking a version, renaming); and the
-// worker's part of saving a 100 MB exam.
+// worker's part of saving a 100 MB exam; the list's search on 150,000 questions.
+#include "app/builder/builder_rows.h"
 #include "app/builder/builder_view.h"
 #include "app/document/exam_document.h"
 #include "app/model/exam.h"
@@ -162,6 +163,25 @@ void BM_SaveOnWorker(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOnWorker)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The search of the Builder's list on the worker, over 150,000 questions: an
+// ASCII text (the common case) and one with a letter outside ASCII.
+void BM_SearchQuestions(benchmark::State& state, const char* typed) {
+    const Exam exam = examOf(static_cast<int>(state.range(0)));
+    const BuilderRowQuery query(typed);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = matchingQuestions(exam.questions, query).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(BM_SearchQuestions, ascii, "QUESTION 14999")
+    ->Arg(150000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchQuestions, non_ascii, "Ünterschied")
+    ->Arg(150000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

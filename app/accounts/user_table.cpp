@@ -92,12 +92,15 @@ RoleRights RoleRights::of(const std::optional<std::string>& role) {
         rights.seesAllResults = true;
         rights.mayClearResults = true;
         rights.roleOfCreatedLogins = "admin";
+        rights.rolesOfCreatedLogins = {"admin", "student"};
+        return rights;
     } else if (role == "student") {
         rights.mayOpenBuilderFromRail = false;
         rights.roleOfCreatedLogins = "student";
     } else {
         rights.roleOfCreatedLogins = role.value_or("student");
     }
+    rights.rolesOfCreatedLogins = {rights.roleOfCreatedLogins};
     return rights;
 }
 
@@ -259,7 +262,8 @@ SignInOutcome UserTable::signIn(std::string_view userId, std::string_view passwo
 
 CreateLoginOutcome UserTable::createLogin(std::string_view userIdText, std::string_view password,
                                           const std::optional<std::string>& creatorRole,
-                                          BiometricArming& arming) {
+                                          BiometricArming& arming,
+                                          const std::optional<std::string>& chosenRole) {
     CreateLoginOutcome outcome;
     const std::string userId = text::trim(userIdText);
     if (userId.empty() || password.empty()) {
@@ -270,7 +274,12 @@ CreateLoginOutcome UserTable::createLogin(std::string_view userIdText, std::stri
         outcome.notice = kAlreadyExists;
         return outcome;
     }
-    const std::string role = RoleRights::of(creatorRole).roleOfCreatedLogins;
+    const RoleRights rights = RoleRights::of(creatorRole);
+    const auto& allowed = rights.rolesOfCreatedLogins;
+    const std::string role =
+        chosenRole && std::find(allowed.begin(), allowed.end(), *chosenRole) != allowed.end()
+            ? *chosenRole
+            : rights.roleOfCreatedLogins;
     // Held as typed only until save() below replaces it by its hash.
     users_.emplace_back(userId, UserEntry{{std::string(kLegacyPassword), std::string(password)},
                                           {std::string(kRole), role}});

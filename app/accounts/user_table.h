@@ -46,6 +46,9 @@ struct RoleRights {
     bool seesAllResults = false;
     bool mayClearResults = false;
     std::string roleOfCreatedLogins;
+    // The roles a login this user creates may be given, roleOfCreatedLogins
+    // first; a single one leaves nothing to choose.
+    std::vector<std::string> rolesOfCreatedLogins;
 
     static RoleRights of(const std::optional<std::string>& role);
 };
@@ -118,10 +121,12 @@ public:
     SignInOutcome signIn(std::string_view userId, std::string_view password,
                          BiometricArming& arming);
     // Adds a login created by a user with `creatorRole` (the dialog's texts as
-    // typed), saves the table and disarms biometric sign-in.
+    // typed), saves the table and disarms biometric sign-in. The login gets
+    // `chosenRole` when the creator may give it, else the creator's default.
     CreateLoginOutcome createLogin(std::string_view userIdText, std::string_view password,
                                    const std::optional<std::string>& creatorRole,
-                                   BiometricArming& arming);
+                                   BiometricArming& arming,
+                                   const std::optional<std::string>& chosenRole = std::nullopt);
 
 private:
     UserEntry* findMutable(std::string_view userId);

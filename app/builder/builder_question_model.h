@@ -4,6 +4,10 @@
 
 #include <QAbstractListModel>
 
+#include <cstddef>
+#include <optional>
+#include <vector>
+
 namespace orvanta {
 
 struct ExamChange;
@@ -12,6 +16,10 @@ struct ExamChange;
 // model holds as they are painted. Each change of the document hands the model
 // the new version and names the one row that changed, so a list of thousands
 // never reloads as a whole.
+//
+// While a search is shown the rows are only the questions it found, in list
+// order; changes made meanwhile are followed on those rows, and a question
+// added meanwhile is listed whether it matches or not, so that it can be seen.
 class BuilderQuestionModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -30,12 +38,31 @@ public:
     // Takes `next`, the version that `change` made.
     void follow(ExamSnapshot next, const ExamChange& change);
 
+    // Lists only the questions at `places` (ascending) of `exam`, the version
+    // the search ran on; nothing lists every question. False, changing
+    // nothing, when the model has moved on from that version.
+    bool showOnly(const ExamSnapshot& exam, std::optional<std::vector<std::size_t>> places);
+    bool filtered() const { return visible_.has_value(); }
+    const ExamSnapshot& exam() const { return exam_; }
+
+    // A row's place in the exam (past the end for no row), and back: -1 when
+    // the question is not listed.
+    std::size_t placeOf(int row) const;
+    int rowOf(std::size_t place) const;
+
+signals:
+    // The exam was replaced while a search was shown: the search must run again.
+    void searchOutdated();
+
 private:
     void reload(ExamSnapshot next);
+    void followFiltered(ExamSnapshot next, const ExamChange& change);
 
     ExamSnapshot exam_;
     // The rows the views know of.
     int rows_;
+    // The places of the listed questions while a search is shown.
+    std::optional<std::vector<std::size_t>> visible_;
 };
 
 } // namespace orvanta

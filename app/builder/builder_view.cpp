@@ -4,21 +4,30 @@
 #include "app/builder/builder_rows.h"
 #include "app/builder/question_row_delegate.h"
 #include "app/document/exam_document.h"
+#include "app/platform/when_ready.h"
 #include "app/ui/app_card.h"
 #include "app/ui/buttons.h"
 #include "app/ui/guarded.h"
 #include "app/ui/icons.h"
 #include "app/ui/text_field.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QIntValidator>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -28,6 +37,7 @@ namespace {
 
 const QString kSaveText = QStringLiteral("Save .exam");
 const QString kSaveEmbeddedText = QStringLiteral("Save .exam with embedded images");
+const QString kSaveAsText = QStringLiteral("Save as...");
 const QString kSavingText = QStringLiteral("Saving\u2026");
 
 bool isUndoKey(const QKeyEvent* key) {
@@ -38,12 +48,26 @@ bool isRedoKey(const QKeyEvent* key) {
     return key->matches(QKeySequence::Redo);
 }
 
+IconButton* listButton(char16_t glyph, const QString& tip, const char* name, QWidget* parent) {
+    auto* button = new IconButton(glyphText(glyph), tip, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+// What a search hands back: the places it found in the version it ran on.
+struct SearchResult {
+    ExamSnapshot exam;
+    std::vector<std::size_t> places;
+    bool cancelled = false;
+};
+
 } // namespace
 
 BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)), saving_(inputs_.saving),
       titleBurst_(inputs_.document.newBurst()) {
     setObjectName(QStringLiteral("builderPage"));
+    const bool canEdit = !inputs_.readOnly;
 
     // The title card: title field, undo and redo, "Add Question", "Save .exam".
     auto* titleRow = new QWidget;
@@ -53,7 +77,7 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     titleField_ = new TextField(QStringLiteral("Exam Title"), titleRow);
     titleField_->setObjectName(QStringLiteral("examTitleField"));
     titleField_->setText(QString::fromStdString(inputs_.document.exam().title));
-    titleField_->setEnabled(!inputs_.readOnly);
+    titleField_->setEnabled(canEdit);
     row->addWidget(titleField_, 1);
     row->addSpacing(12);
     undoButton_ = new IconButton(glyphText(glyph::kUndo), QStringLiteral("Undo"), titleRow);
@@ -69,7 +93,7 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     addButton_->setIcon(glyphIcon(glyph::kPlus, QPalette::HighlightedText));
     addButton_->setIconSize(QSize(20, 20));
     addButton_->setMinimumHeight(44);
-    addButton_->setEnabled(!inputs_.readOnly);
+    addButton_->setEnabled(canEdit);
     row->addWidget(addButton_, 0, Qt::AlignVCenter);
     row->addSpacing(8);
     saveButton_ = new OutlinedButton(kSaveText, titleRow);
@@ -79,19 +103,49 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     saveButton_->setMinimumHeight(44);
     row->addWidget(saveButton_, 0, Qt::AlignVCenter);
 
+    // The list's tools: search, go to a number, and the current row's moves.
+    auto* toolRow = new QWidget;
+    auto* tools = new QHBoxLayout(toolRow);
+    tools->setContentsMargins(16, 12, 16, 8);
+    tools->setSpacing(8);
+    searchField_ = new TextField(QStringLiteral("Search questions, tags, types"), toolRow);
+    searchField_->setObjectName(QStringLiteral("questionSearchField"));
+    searchField_->setLeadingIcon(glyph::kMagnify);
+    searchField_->setToolTip(QStringLiteral("Search (Ctrl+F)"));
+    tools->addWidget(searchField_, 1);
+    goToField_ = new TextField(QStringLiteral("Go to question"), toolRow);
+    goToField_->setObjectName(QStringLiteral("goToQuestionField"));
+    goToField_->setToolTip(QStringLiteral("Go to question number (Ctrl+G)"));
+    goToField_->lineEdit()->setValidator(new QIntValidator(0, INT_MAX, goToField_));
+    goToField_->setFixedWidth(170);
+    tools->addWidget(goToField_);
+    duplicateButton_ = listButton(glyph::kContentCopy, QStringLiteral("Duplicate (Ctrl+D)"),
+                                  "duplicateButton", toolRow);
+    moveUpButton_ =
+        listButton(glyph::kArrowUp, QStringLiteral("Move up (Alt+Up)"), "moveUpButton", toolRow);
+    moveDownButton_ = listButton(glyph::kArrowDown, QStringLiteral("Move down (Alt+Down)"),
+                                 "moveDownButton", toolRow);
+    for (IconButton* button : {duplicateButton_, moveUpButton_, moveDownButton_}) {
+        button->setVisible(canEdit);
+        tools->addWidget(button, 0, Qt::AlignVCenter);
+    }
+
     // The list card: one painted row per question.
     list_ = new QListView;
     list_->setObjectName(QStringLiteral("questionList"));
+    list_->setAccessibleName(QStringLiteral("Questions"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setSelectionMode(canEdit ? QAbstractItemView::ExtendedSelection
+                                    : QAbstractItemView::NoSelection);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setMouseTracking(true);
     list_->setAutoFillBackground(false);
     list_->viewport()->setAutoFillBackground(false);
     list_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    list_->setContextMenuPolicy(canEdit ? Qt::CustomContextMenu : Qt::NoContextMenu);
     model_ = new BuilderQuestionModel(inputs_.document.snapshot(), this);
     delegate_ = new QuestionRowDelegate(inputs_.theme, inputs_.readOnly, this);
     list_->setModel(model_);
@@ -100,48 +154,115 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     // row, neither of which may happen inside the list's mouse handling.
     connect(
         delegate_, &QuestionRowDelegate::editRequested, this,
-        [this](int row) { editQuestionAt(static_cast<std::size_t>(row)); }, Qt::QueuedConnection);
+        [this](int row) { editQuestionAt(model_->placeOf(row)); }, Qt::QueuedConnection);
     connect(
         delegate_, &QuestionRowDelegate::deleteRequested, this,
-        [this](int row) { deleteQuestionAt(static_cast<std::size_t>(row)); }, Qt::QueuedConnection);
+        [this](int row) { deleteQuestionAt(model_->placeOf(row)); }, Qt::QueuedConnection);
+    connect(list_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showContextMenu(at); });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { updateRowButtons(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateRowButtons(); });
+    connect(model_, &QAbstractItemModel::rowsMoved, this, [this] { updateRowButtons(); });
+    connect(model_, &BuilderQuestionModel::searchOutdated, this, [this] { startSearch(); });
 
+    auto* listColumn = new QWidget;
+    auto* listLayout = new QVBoxLayout(listColumn);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    listLayout->addWidget(toolRow);
+    listLayout->addWidget(list_, 1);
+
+    saveAsButton_ = new OutlinedButton(kSaveAsText, this);
+    saveAsButton_->setObjectName(QStringLiteral("saveAsButton"));
+    saveAsButton_->setToolTip(QStringLiteral("Save the exam to a file you choose"));
+    saveAsButton_->setIcon(glyphIcon(glyph::kContentSave, QPalette::Highlight));
+    saveAsButton_->setIconSize(QSize(20, 20));
+    saveAsButton_->setMinimumHeight(44);
     saveEmbeddedButton_ = new FilledButton(kSaveEmbeddedText, this);
     saveEmbeddedButton_->setObjectName(QStringLiteral("saveEmbeddedButton"));
     saveEmbeddedButton_->setIcon(glyphIcon(glyph::kContentSave, QPalette::HighlightedText));
     saveEmbeddedButton_->setIconSize(QSize(20, 20));
     saveEmbeddedButton_->setMinimumHeight(44);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->setContentsMargins(0, 0, 0, 0);
+    saveRow->setSpacing(8);
+    saveRow->addStretch(1);
+    saveRow->addWidget(saveAsButton_);
+    saveRow->addWidget(saveEmbeddedButton_);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
     column->addWidget(new AppCard(titleRow, QMargins(18, 18, 18, 18), this));
     column->addSpacing(16);
-    column->addWidget(new AppCard(list_, QMargins(0, 0, 0, 0), this), 1);
+    column->addWidget(new AppCard(listColumn, QMargins(0, 0, 0, 0), this), 1);
     column->addSpacing(12);
-    column->addWidget(saveEmbeddedButton_, 0, Qt::AlignRight);
+    column->addLayout(saveRow);
     updateSaveButtons();
 
     connect(titleField_, &TextField::textChanged, this, &BuilderView::titleTyped);
     connect(titleField_->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { titleBurst_ = inputs_.document.newBurst(); });
     connect(addButton_, &QPushButton::clicked, this, [this] { addQuestion(); });
-    for (QPushButton* save : {saveButton_, saveEmbeddedButton_}) {
-        connect(save, &QPushButton::clicked, this, [this] {
-            if (!inputs_.readOnly && !saving_ && inputs_.onSave) {
-                guarded(inputs_.onSave);
-            }
-        });
+    for (QPushButton* button : {saveButton_, saveEmbeddedButton_}) {
+        connect(button, &QPushButton::clicked, this, [this] { save(); });
     }
+    connect(saveAsButton_, &QPushButton::clicked, this, [this] {
+        if (editable() && !saving_ && inputs_.onSaveAs) {
+            guarded(inputs_.onSaveAs);
+        }
+    });
+    connect(searchField_, &TextField::textChanged, this, [this] { startSearch(); });
+    connect(goToField_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        bool ok = false;
+        const qint64 number = goToField_->text().trimmed().toLongLong(&ok);
+        if (ok && goToQuestion(number)) {
+            list_->setFocus(Qt::ShortcutFocusReason);
+        }
+    });
+    connect(duplicateButton_, &QToolButton::clicked, this, [this] { duplicateCurrent(); });
+    connect(moveUpButton_, &QToolButton::clicked, this, [this] { moveCurrent(-1); });
+    connect(moveDownButton_, &QToolButton::clicked, this, [this] { moveCurrent(+1); });
 
-    // Undo and redo, from the buttons and the keys.
+    // Undo and redo, from the buttons and the keys; the page's other keys.
     connect(undoButton_, &QToolButton::clicked, this, [this] { undo(); });
     connect(redoButton_, &QToolButton::clicked, this, [this] { redo(); });
-    auto* undoKeys = new QShortcut(QKeySequence::Undo, this, [this] { undo(); });
-    auto* redoKeys = new QShortcut(QKeySequence::Redo, this, [this] { redo(); });
-    for (QShortcut* keys : {undoKeys, redoKeys}) {
-        keys->setContext(Qt::WidgetWithChildrenShortcut);
-        keys->setEnabled(!inputs_.readOnly);
-    }
+    // A standard key stands for all of its platform's bindings (Redo is both
+    // Ctrl+Y and Ctrl+Shift+Z on some).
+    const auto pageKey = [this](const QList<QKeySequence>& keys, std::function<void()> action,
+                                bool forReaders) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setEnabled(forReaders || !inputs_.readOnly);
+        connect(shortcut, &QShortcut::activated, this, std::move(action));
+    };
+    const auto standard = [](QKeySequence::StandardKey key) {
+        return QKeySequence::keyBindings(key);
+    };
+    pageKey(
+        standard(QKeySequence::Undo), [this] { undo(); }, false);
+    pageKey(
+        standard(QKeySequence::Redo), [this] { redo(); }, false);
+    pageKey(
+        standard(QKeySequence::Save), [this] { save(); }, false);
+    pageKey(
+        {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { duplicateCurrent(); }, false);
+    pageKey(
+        {QKeySequence(Qt::ALT | Qt::Key_Up)}, [this] { moveCurrent(-1); }, false);
+    pageKey(
+        {QKeySequence(Qt::ALT | Qt::Key_Down)}, [this] { moveCurrent(+1); }, false);
+    pageKey(
+        standard(QKeySequence::Find),
+        [this] { searchField_->lineEdit()->setFocus(Qt::ShortcutFocusReason); }, true);
+    pageKey(
+        {QKeySequence(Qt::CTRL | Qt::Key_G)},
+        [this] {
+            goToField_->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+            goToField_->lineEdit()->selectAll();
+        },
+        true);
     subscription_ =
         inputs_.document.subscribe([this](const ExamChange& change) { examChanged(change); });
     examChanged({ExamChange::Kind::TitleChanged, 0});
@@ -153,16 +274,23 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
 }
 
 BuilderView::~BuilderView() {
+    if (searchCancel_) {
+        searchCancel_->store(true);
+    }
     inputs_.document.unsubscribe(subscription_);
+}
+
+bool BuilderView::editable() const {
+    return !inputs_.readOnly;
 }
 
 // Whoever changed the exam, the page shows it as it is now.
 void BuilderView::examChanged(const ExamChange& change) {
     model_->follow(inputs_.document.snapshot(), change);
     showTitle(inputs_.document.exam().title);
-    const bool editable = !inputs_.readOnly;
-    undoButton_->setEnabled(editable && inputs_.document.canUndo());
-    redoButton_->setEnabled(editable && inputs_.document.canRedo());
+    undoButton_->setEnabled(editable() && inputs_.document.canUndo());
+    redoButton_->setEnabled(editable() && inputs_.document.canRedo());
+    updateRowButtons();
 }
 
 // A new burst of title typing starts after either.
@@ -188,11 +316,25 @@ void BuilderView::setSaving(bool saving) {
 }
 
 void BuilderView::updateSaveButtons() {
-    for (QPushButton* save : {saveButton_, saveEmbeddedButton_}) {
-        save->setEnabled(!inputs_.readOnly && !saving_);
+    for (QPushButton* button : {saveButton_, saveEmbeddedButton_, saveAsButton_}) {
+        button->setEnabled(editable() && !saving_);
     }
     saveButton_->setText(saving_ ? kSavingText : kSaveText);
     saveEmbeddedButton_->setText(saving_ ? kSavingText : kSaveEmbeddedText);
+}
+
+void BuilderView::updateRowButtons() {
+    const std::optional<std::size_t> place = currentPlace();
+    const int row = list_->currentIndex().row();
+    duplicateButton_->setEnabled(editable() && place.has_value());
+    moveUpButton_->setEnabled(editable() && place && row > 0);
+    moveDownButton_->setEnabled(editable() && place && row + 1 < model_->rowCount());
+}
+
+void BuilderView::save() {
+    if (editable() && !saving_ && inputs_.onSave) {
+        guarded(inputs_.onSave);
+    }
 }
 
 void BuilderView::addQuestion() {
@@ -200,10 +342,13 @@ void BuilderView::addQuestion() {
         return;
     }
     guarded([this] {
-        std::optional<Question> added = inputs_.editQuestion(newBuilderQuestion());
+        std::optional<Question> added = inputs_.editQuestion(newBuilderQuestion(), std::nullopt);
         if (added) {
             ExamDocument& document = inputs_.document;
-            document.insertQuestion(document.exam().questions.size(), std::move(*added));
+            const std::size_t place = document.exam().questions.size();
+            if (document.insertQuestion(place, std::move(*added))) {
+                showQuestion(place);
+            }
         }
     });
 }
@@ -218,7 +363,7 @@ void BuilderView::editQuestionAt(std::size_t index) {
         // by its identity afterwards, wherever other changes moved it.
         const ExamSnapshot opened = inputs_.document.snapshot();
         const std::shared_ptr<const Question> before = opened->questions.shared(index);
-        std::optional<Question> after = inputs_.editQuestion(*before);
+        std::optional<Question> after = inputs_.editQuestion(*before, index);
         if (!after || *after == *before) {
             return;
         }
@@ -238,10 +383,179 @@ void BuilderView::editQuestionAt(std::size_t index) {
 }
 
 void BuilderView::deleteQuestionAt(std::size_t index) {
-    if (inputs_.readOnly || index >= inputs_.document.exam().questions.size()) {
+    deleteQuestions({index});
+}
+
+void BuilderView::deleteQuestions(std::vector<std::size_t> indexes) {
+    if (inputs_.readOnly) {
         return;
     }
-    guarded([this, index] { inputs_.document.removeQuestion(index); });
+    guarded([this, &indexes] {
+        ExamDocument& document = inputs_.document;
+        const std::size_t removed = document.removeQuestions(std::move(indexes));
+        if (removed == 0 || !inputs_.onUndoableNotice) {
+            return;
+        }
+        inputs_.onUndoableNotice(
+            removed == 1
+                ? QStringLiteral("Question deleted")
+                : QStringLiteral("%1 questions deleted").arg(static_cast<qulonglong>(removed)),
+            document.lastStep());
+    });
+}
+
+std::vector<std::size_t> BuilderView::selectedQuestions() const {
+    std::vector<std::size_t> places;
+    for (const QModelIndex& selected : list_->selectionModel()->selectedRows()) {
+        places.push_back(model_->placeOf(selected.row()));
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+std::optional<std::size_t> BuilderView::currentPlace() const {
+    const QModelIndex current = list_->currentIndex();
+    const std::size_t place = current.isValid() ? model_->placeOf(current.row()) : SIZE_MAX;
+    if (place >= model_->exam()->questions.size()) {
+        return std::nullopt;
+    }
+    return place;
+}
+
+void BuilderView::deleteSelected() {
+    std::vector<std::size_t> places = selectedQuestions();
+    if (places.empty()) {
+        if (const std::optional<std::size_t> current = currentPlace()) {
+            places.push_back(*current);
+        }
+    }
+    if (places.empty()) {
+        return;
+    }
+    const int firstRow = model_->rowOf(places.front());
+    deleteQuestions(std::move(places));
+    // The keyboard goes on from where the deleted rows were.
+    const int rows = model_->rowCount();
+    if (firstRow >= 0 && rows > 0) {
+        const QModelIndex next = model_->index(std::min(firstRow, rows - 1));
+        list_->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void BuilderView::duplicateCurrent() {
+    const std::optional<std::size_t> place = currentPlace();
+    if (inputs_.readOnly || !place) {
+        return;
+    }
+    guarded([this, place] {
+        Question copy = inputs_.document.exam().questions[*place];
+        if (inputs_.document.insertQuestion(*place + 1, std::move(copy))) {
+            showQuestion(*place + 1);
+        }
+    });
+}
+
+void BuilderView::moveCurrent(int direction) {
+    const std::optional<std::size_t> from = currentPlace();
+    if (inputs_.readOnly || !from || direction == 0) {
+        return;
+    }
+    // The neighbour in the list as shown, which a search may have thinned out.
+    const int neighbour = list_->currentIndex().row() + (direction < 0 ? -1 : 1);
+    if (neighbour < 0 || neighbour >= model_->rowCount()) {
+        return;
+    }
+    const std::size_t to = model_->placeOf(neighbour);
+    guarded([this, from, to] {
+        if (inputs_.document.moveQuestion(*from, to)) {
+            showQuestion(to);
+        }
+    });
+}
+
+bool BuilderView::goToQuestion(std::int64_t number) {
+    const std::optional<std::size_t> place =
+        questionNumbered(inputs_.document.exam().questions, number);
+    if (!place) {
+        if (inputs_.onNotice) {
+            inputs_.onNotice(QStringLiteral("There is no question %1").arg(number));
+        }
+        return false;
+    }
+    // A question the search hides is shown by ending the search.
+    if (model_->rowOf(*place) < 0) {
+        searchField_->setText(QString());
+    }
+    showQuestion(*place);
+    return true;
+}
+
+// The question at `place` becomes the one selected row, in view.
+void BuilderView::showQuestion(std::size_t place) {
+    const int row = model_->rowOf(place);
+    if (row < 0) {
+        return;
+    }
+    const QModelIndex index = model_->index(row);
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    list_->scrollTo(index);
+    updateRowButtons();
+}
+
+// Each text is searched on a worker on the exam as it is; a search that comes
+// back after the exam changed runs again on the new version.
+void BuilderView::startSearch() {
+    const BuilderRowQuery query(searchField_->text().toStdString());
+    if (searching_) {
+        searchCancel_->store(true);
+        searchAgain_ = true;
+        return;
+    }
+    if (query.empty()) {
+        if (model_->filtered()) {
+            model_->showOnly(model_->exam(), std::nullopt);
+        }
+        return;
+    }
+    searching_ = true;
+    searchCancel_ = std::make_shared<std::atomic<bool>>(false);
+    whenReady(
+        QtConcurrent::run([exam = model_->exam(), query, cancel = searchCancel_] {
+            SearchResult result{exam, matchingQuestions(exam->questions, query, cancel.get())};
+            result.cancelled = cancel->load();
+            return result;
+        }),
+        this, [this](SearchResult result) {
+            searching_ = false;
+            if (std::exchange(searchAgain_, false) || result.cancelled ||
+                !model_->showOnly(result.exam, std::move(result.places))) {
+                startSearch();
+            }
+        });
+}
+
+void BuilderView::showContextMenu(const QPoint& at) {
+    const QModelIndex index = list_->indexAt(at);
+    if (inputs_.readOnly || !index.isValid()) {
+        return;
+    }
+    if (!list_->selectionModel()->isSelected(index)) {
+        list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    const std::size_t place = model_->placeOf(index.row());
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("questionMenu"));
+    menu.addAction(QStringLiteral("Edit"), this, [this, place] { editQuestionAt(place); });
+    menu.addAction(QStringLiteral("Duplicate"), this, [this] { duplicateCurrent(); });
+    menu.addAction(QStringLiteral("Move up"), this, [this] { moveCurrent(-1); })
+        ->setEnabled(index.row() > 0);
+    menu.addAction(QStringLiteral("Move down"), this, [this] { moveCurrent(+1); })
+        ->setEnabled(index.row() + 1 < model_->rowCount());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Delete"), this, [this] { deleteSelected(); });
+    menu.exec(list_->viewport()->mapToGlobal(at));
 }
 
 void BuilderView::titleTyped(const QString& text) {
@@ -302,19 +616,18 @@ bool BuilderView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == list_ && type == QEvent::KeyPress && !inputs_.readOnly) {
-        const QModelIndex current = list_->currentIndex();
-        if (!current.isValid()) {
+        const std::optional<std::size_t> place = currentPlace();
+        if (!place) {
             return false;
         }
-        const auto row = static_cast<std::size_t>(current.row());
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_F2:
-            editQuestionAt(row);
+            editQuestionAt(*place);
             return true;
         case Qt::Key_Delete:
-            deleteQuestionAt(row);
+            deleteSelected();
             return true;
         default:
             break;

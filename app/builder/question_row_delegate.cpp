@@ -11,13 +11,17 @@
 #include <QTextLayout>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace orvanta {
 
 namespace {
 
 constexpr int kSidePadding = 20;
 constexpr int kBadgeSize = 36;
-constexpr int kBadgeGap = 16;
+// Wide enough for a five-digit number in the badge's font.
+constexpr int kBadgeColumn = 60;
+constexpr int kBadgeGap = 12;
 constexpr int kTextGap = 12;
 constexpr int kTitleLineHeight = 21;
 constexpr int kDetailGap = 4;
@@ -148,30 +152,41 @@ void QuestionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setRenderHint(QPainter::Antialiasing);
 
     const QRect body(row.left(), row.top(), row.width(), row.height() - 1);
-    if (option.state & QStyle::State_HasFocus) {
-        painter->fillRect(body, withAlpha(scheme.primary, 0.10));
+    if (option.state & QStyle::State_Selected) {
+        painter->fillRect(body, withAlpha(scheme.primary, 0.14));
     } else if (option.state & QStyle::State_MouseOver) {
         painter->fillRect(body, withAlpha(scheme.onSurface, 0.04));
     }
+    // The keyboard's row keeps a ring, selected or not.
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(toQColor(scheme.primary), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(body.adjusted(1, 1, -1, -1));
+    }
 
-    // The number badge.
-    const QRect badge(row.left() + kSidePadding, body.top() + (body.height() - kBadgeSize) / 2,
-                      kBadgeSize, kBadgeSize);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(toQColor(scheme.primaryContainer));
-    painter->drawEllipse(badge);
+    // The number badge: a circle for short numbers, a pill up to five digits.
     QFont badgeFont(QString::fromLatin1(kTextFontFamily));
     badgeFont.setPixelSize(14);
     badgeFont.setWeight(QFont::Bold);
-    painter->setFont(badgeFont);
-    painter->setPen(toQColor(scheme.onPrimaryContainer));
+    const QFontMetrics badgeMetrics(badgeFont);
     const QString number =
         QString::number(index.data(BuilderQuestionModel::BadgeRole).toLongLong());
+    const int pillWidth =
+        std::clamp(badgeMetrics.horizontalAdvance(number) + 16, kBadgeSize, kBadgeColumn);
+    const QRect column(row.left() + kSidePadding, body.top() + (body.height() - kBadgeSize) / 2,
+                       kBadgeColumn, kBadgeSize);
+    const QRect badge(column.left() + (kBadgeColumn - pillWidth) / 2, column.top(), pillWidth,
+                      kBadgeSize);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(toQColor(scheme.primaryContainer));
+    painter->drawRoundedRect(badge, kBadgeSize / 2.0, kBadgeSize / 2.0);
+    painter->setFont(badgeFont);
+    painter->setPen(toQColor(scheme.onPrimaryContainer));
     painter->drawText(badge, Qt::AlignCenter,
-                      QFontMetrics(badgeFont).elidedText(number, Qt::ElideRight, kBadgeSize - 4));
+                      badgeMetrics.elidedText(number, Qt::ElideRight, badge.width() - 8));
 
     // Title and detail line, between the badge and the buttons.
-    const int textLeft = badge.right() + 1 + kBadgeGap;
+    const int textLeft = column.right() + 1 + kBadgeGap;
     const int textRight =
         readOnly_ ? row.right() - kSidePadding : buttonRect(row, Button::Edit).left() - kTextGap;
     const int textWidth = textRight - textLeft;

@@ -24,6 +24,8 @@ ExamChange inverse(ExamChange change) {
         change.kind = Kind::QuestionRemoved;
     } else if (change.kind == Kind::QuestionRemoved) {
         change.kind = Kind::QuestionInserted;
+    } else if (change.kind == Kind::QuestionMoved) {
+        std::swap(change.index, change.from);
     }
     return change;
 }
@@ -106,6 +108,41 @@ bool ExamDocument::removeQuestion(std::size_t index) {
     Exam next = *current_;
     next.questions.erase(index);
     commit("Delete question", std::move(next), {{Kind::QuestionRemoved, index}});
+    return true;
+}
+
+std::size_t ExamDocument::removeQuestions(std::vector<std::size_t> indexes) {
+    const std::size_t count = current_->questions.size();
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    indexes.erase(std::lower_bound(indexes.begin(), indexes.end(), count), indexes.end());
+    if (indexes.empty()) {
+        return 0;
+    }
+    if (indexes.size() == 1) {
+        removeQuestion(indexes.front());
+        return 1;
+    }
+    std::size_t cost = 0;
+    for (const std::size_t index : indexes) {
+        cost += approximateBytes(current_->questions[index]);
+    }
+    Exam next = *current_;
+    next.questions.erase(indexes);
+    // The pages read the list anew rather than follow many single removals.
+    commit("Delete questions", std::move(next), {{Kind::ExamReplaced, 0}}, 0, cost);
+    return indexes.size();
+}
+
+bool ExamDocument::moveQuestion(std::size_t from, std::size_t to) {
+    const std::size_t count = current_->questions.size();
+    if (from >= count || to >= count || from == to) {
+        return false;
+    }
+    Exam next = *current_;
+    next.questions.move(from, to);
+    commit("Move question", std::move(next), {{Kind::QuestionMoved, to, from}}, 0,
+           sizeof(ExamChange));
     return true;
 }
 
@@ -249,6 +286,9 @@ void ExamDocument::commit(std::string label, Exam next, std::vector<ExamChange> 
         case Kind::ExamReplaced:
             step.cost +=
                 approximateBytes(step.before->questions) + approximateBytes(step.after->questions);
+            break;
+        case Kind::QuestionMoved:
+            step.cost += sizeof(ExamChange);
             break;
         case Kind::TitleChanged:
         case Kind::SettingsChanged:

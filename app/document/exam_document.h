@@ -19,7 +19,8 @@ namespace orvanta {
 
 // What one change did to the exam, for the pages that show it. An index is the
 // question's place in the exam as it is once the change has been made
-// (QuestionRemoved: the place it had).
+// (QuestionRemoved: the place it had; QuestionMoved: `from` is the place it
+// had).
 struct ExamChange {
     enum class Kind {
         TitleChanged,
@@ -27,12 +28,14 @@ struct ExamChange {
         QuestionInserted,
         QuestionReplaced,
         QuestionRemoved,
+        QuestionMoved,
         // Anything else: the pages read the whole exam anew.
         ExamReplaced,
     };
 
     Kind kind = Kind::ExamReplaced;
     std::size_t index = 0;
+    std::size_t from = 0;
 
     bool operator==(const ExamChange&) const = default;
 };
@@ -73,6 +76,12 @@ public:
     bool insertQuestion(std::size_t index, Question question);
     bool replaceQuestion(std::size_t index, Question question);
     bool removeQuestion(std::size_t index);
+    // Removes the questions at `indexes` (any order; repeats and places past
+    // the end are ignored) as one step. Gives how many went.
+    std::size_t removeQuestions(std::vector<std::size_t> indexes);
+    // Takes the question at `from` out and puts it at `to`, both places in
+    // the list as it is; false when either names no question or they are one.
+    bool moveQuestion(std::size_t from, std::size_t to);
     void changeSettings(const ExamSettings& settings);
     // An import: a document replaces the exam, a bank's questions are
     // appended; then all questions are numbered 1..n. Gives true when the exam

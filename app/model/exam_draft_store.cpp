@@ -4,6 +4,8 @@
 #include "app/platform/atomic_file.h"
 #include "app/platform/data_locations.h"
 #include "app/platform/mapped_file.h"
+#include "app/text/json_reader.h"
+#include "app/text/json_writer.h"
 #include "app/text/text_util.h"
 
 #include <exception>
@@ -42,6 +44,55 @@ ExamDraftStore::Loaded ExamDraftStore::load() const {
 
 bool ExamDraftStore::save(const Exam& exam) const {
     return writeFileAtomically(file_, examDocumentText(exam));
+}
+
+std::filesystem::path ExamDraftStore::keptQuestionFile() const {
+    return file_.parent_path() / "draft-question.json";
+}
+
+bool ExamDraftStore::saveKeptQuestion(const KeptQuestion& kept) const {
+    Json json = Json::object();
+    json["format"] = 1;
+    json["place"] = kept.place;
+    json["working"] = kept.working.toJson();
+    if (kept.original) {
+        json["original"] = kept.original->toJson();
+    }
+    return writeFileAtomically(keptQuestionFile(), toJsonText(json, JsonStyle::Compact));
+}
+
+std::optional<KeptQuestion> ExamDraftStore::loadKeptQuestion() const {
+    const std::filesystem::path file = keptQuestionFile();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return std::nullopt;
+    }
+    try {
+        const std::optional<MappedFile> mapped = MappedFile::open(file.string());
+        if (mapped) {
+            std::string storage;
+            const Json json = parseJson(text::utf8View(mapped->bytes(), storage));
+            if (json.is_object() && json.value("format", Json()) == 1 && json.contains("working") &&
+                json["place"].is_number_unsigned()) {
+                KeptQuestion kept;
+                kept.working = Question::fromJson(json["working"]);
+                kept.place = json["place"].get<std::size_t>();
+                if (json.contains("original")) {
+                    kept.original = Question::fromJson(json["original"]);
+                }
+                return kept;
+            }
+        }
+    } catch (const std::exception&) {
+        // Unreadable: kept aside below.
+    }
+    std::filesystem::rename(file, asideName(file), ec);
+    return std::nullopt;
+}
+
+void ExamDraftStore::removeKeptQuestion() const {
+    std::error_code ec;
+    std::filesystem::remove(keptQuestionFile(), ec);
 }
 
 } // namespace orvanta

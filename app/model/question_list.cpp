@@ -89,6 +89,34 @@ void QuestionList::erase(std::size_t index) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void QuestionList::erase(const std::vector<std::size_t>& indexes) {
+    std::vector<Item>& list = ownList();
+    std::size_t kept = 0;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (next < indexes.size() && indexes[next] == i) {
+            ++next;
+            continue;
+        }
+        list[kept++] = std::move(list[i]);
+    }
+    list.resize(kept);
+}
+
+void QuestionList::move(std::size_t from, std::size_t to) {
+    std::vector<Item>& list = ownList();
+    const auto begin = list.begin();
+    if (from < to) {
+        std::rotate(begin + static_cast<std::ptrdiff_t>(from),
+                    begin + static_cast<std::ptrdiff_t>(from) + 1,
+                    begin + static_cast<std::ptrdiff_t>(to) + 1);
+    } else if (to < from) {
+        std::rotate(begin + static_cast<std::ptrdiff_t>(to),
+                    begin + static_cast<std::ptrdiff_t>(from),
+                    begin + static_cast<std::ptrdiff_t>(from) + 1);
+    }
+}
+
 void QuestionList::set(std::size_t index, Question question) {
     ownList()[index] = std::make_shared<Question>(std::move(question));
 }

@@ -116,6 +116,10 @@ public:
     void append(const QuestionList& more);
     void append(std::vector<Question>&& more);
     void erase(std::size_t index);
+    // Erases the questions at `indexes` (ascending, no repeats) in one pass.
+    void erase(const std::vector<std::size_t>& indexes);
+    // Takes the question at `from` out and puts it, still shared, at `to`.
+    void move(std::size_t from, std::size_t to);
     // Puts `question` in place of the one at `index`.
     void set(std::size_t index, Question question);
 

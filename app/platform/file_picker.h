@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -55,6 +57,15 @@ public:
     // (lower case, without the dot). Nothing when the user cancels or selects
     // nothing. Throws FilePickerError when the dialog itself fails.
     virtual std::optional<PickedFile> pickFile(const std::vector<std::string>& extensions) = 0;
+
+    // Lets the user choose where to save a file, offering `suggestedName` (with
+    // its extension) in the folder last used. Nothing when the user cancels, or
+    // where the platform has no such dialog. Throws FilePickerError when the
+    // dialog itself fails.
+    virtual std::optional<std::filesystem::path>
+    chooseSaveFile(std::string_view /*suggestedName*/) {
+        return std::nullopt;
+    }
 };
 
 } // namespace orvanta

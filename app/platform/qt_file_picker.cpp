@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <memory>
@@ -49,7 +50,37 @@ private:
 
 } // namespace
 
-QtFilePicker::QtFilePicker(QWidget* parent) : parent_(parent), lastFolder_(QDir::homePath()) {}
+QtFilePicker::QtFilePicker(QWidget* parent) : parent_(parent), lastFolder_(QDir::homePath()) {
+    lastSaveFolder_ = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (lastSaveFolder_.isEmpty()) {
+        lastSaveFolder_ = QDir::homePath();
+    }
+}
+
+std::optional<std::filesystem::path> QtFilePicker::chooseSaveFile(std::string_view suggestedName) {
+    const QString name =
+        QString::fromUtf8(suggestedName.data(), static_cast<qsizetype>(suggestedName.size()));
+    const QString extension = QFileInfo(name).suffix();
+    const QString filter =
+        extension.isEmpty() ? QString() : QStringLiteral("Exam files (*.%1)").arg(extension);
+    QFileDialog dialog(parent_, QStringLiteral("Save exam as"), lastSaveFolder_, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog asks before it lets the user pick a file that exists.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setDefaultSuffix(extension);
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    lastSaveFolder_ = QFileInfo(path).absolutePath();
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
 
 std::optional<PickedFile> QtFilePicker::pickFile(const std::vector<std::string>& extensions) {
     // Both cases, since file systems here tell "Bank.TXT" from "bank.txt".

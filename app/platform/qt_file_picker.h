@@ -17,10 +17,12 @@ public:
     explicit QtFilePicker(QWidget* parent);
 
     std::optional<PickedFile> pickFile(const std::vector<std::string>& extensions) override;
+    std::optional<std::filesystem::path> chooseSaveFile(std::string_view suggestedName) override;
 
 private:
     QPointer<QWidget> parent_;
     QString lastFolder_;
+    QString lastSaveFolder_;
 };
 
 } // namespace orvanta

@@ -17,12 +17,15 @@
 #include "app/ui/modal_dialog.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/notice_bar.h"
+#include "app/ui/segmented_selector.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
+#include "app/ui/wrapping_label.h"
 
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStackedLayout>
@@ -204,6 +207,7 @@ void AppShell::_signIn(const std::string& userId, const std::string& password) {
     }
     state_.signIn(outcome);
     rebuild();
+    offerKeptQuestion();
 }
 
 // Picking stays on the UI thread; reading and parsing a bank of many megabytes
@@ -250,6 +254,10 @@ void AppShell::finishImport(ParsedImport parsed) {
     if (ImportView* page = importView()) {
         page->showReport(importReport_ ? &*importReport_ : nullptr, importReportFile_);
     }
+    // Files saved for the exam before are another exam's now.
+    if (replaced) {
+        writtenFiles_.clear();
+    }
     // An exam document replaced an exam with questions: the notice can undo
     // it, as one step of the exam's history.
     if (replaced && hadQuestions) {
@@ -282,34 +290,131 @@ ImportView* AppShell::importView() const {
 // Embedding reads picture files and a large exam takes a while to write, so the
 // save runs off the UI thread on the version of the exam current when it
 // began; the pictures it embedded come back into the current exam when it ends.
+// A file of the same name that this program did not write for this exam in
+// this run is not replaced without asking.
 void AppShell::_saveExam() {
     if (saving_ != nullptr) {
         return;
     }
+    std::optional<FileFingerprint> ours;
+    if (const auto found = writtenFiles_.find(examSaveName(state_.exam().title));
+        found != writtenFiles_.end()) {
+        ours = found->second;
+    }
+    runSave([exam = state_.document().snapshot(), &saver = platform_.fileSaver, ours] {
+        return saveExamFileUnlessTaken(*exam, saver, ours);
+    });
+}
+
+// Save as: the place is chosen first, then the exam is made ready and written
+// off the UI thread.
+void AppShell::_saveExamAs() {
+    if (saving_ != nullptr) {
+        return;
+    }
+    const std::optional<std::filesystem::path> path =
+        chooseSavePlace(examSaveName(state_.exam().title));
+    if (!path) {
+        return;
+    }
+    runSave([exam = state_.document().snapshot(), path = *path] {
+        PreparedExamFile prepared = prepareExamFile(*exam);
+        ExamSaveOutcome outcome;
+        outcome.fileName = prepared.fileName;
+        outcome.file = savePreparedFileAs(prepared, path);
+        outcome.pictures = std::move(prepared.pictures);
+        return outcome;
+    });
+}
+
+std::optional<std::filesystem::path> AppShell::chooseSavePlace(const std::string& suggestedName) {
+    try {
+        return platform_.filePicker.chooseSaveFile(suggestedName);
+    } catch (const std::exception& error) {
+        _snack(QStringLiteral("Could not open the save dialog: %1")
+                   .arg(QString::fromUtf8(error.what())));
+        return std::nullopt;
+    }
+}
+
+void AppShell::runSave(std::function<ExamSaveOutcome()> work) {
     saving_ = new QFutureWatcher<ExamSaveOutcome>(this);
     connect(saving_, &QFutureWatcher<ExamSaveOutcome>::finished, this, [this] {
         QFutureWatcher<ExamSaveOutcome>* watcher = std::exchange(saving_, nullptr);
         watcher->deleteLater();
-        const ExamSaveOutcome outcome = watcher->result();
+        ExamSaveOutcome outcome = watcher->future().takeResult();
         if (BuilderView* page = builder()) {
             page->setSaving(false);
         }
         state_.document().picturesEmbedded(outcome.pictures);
-        _snack(QString::fromStdString(saveNotice(outcome.file)));
+        if (outcome.needsConsent && outcome.prepared) {
+            askBeforeReplacing(std::move(*outcome.prepared));
+            return;
+        }
+        saveEnded(outcome);
     });
     if (BuilderView* page = builder()) {
         page->setSaving(true);
     }
-    saving_->setFuture(
-        QtConcurrent::run([exam = state_.document().snapshot(), &saver = platform_.fileSaver] {
-            try {
-                return saveExamFile(*exam, saver);
-            } catch (const std::exception& error) {
-                ExamSaveOutcome failed;
-                failed.file = {false, error.what()};
-                return failed;
+    saving_->setFuture(QtConcurrent::run([work = std::move(work)] {
+        try {
+            return work();
+        } catch (const std::exception& error) {
+            ExamSaveOutcome failed;
+            failed.file = {false, error.what()};
+            return failed;
+        }
+    }));
+}
+
+void AppShell::saveEnded(const ExamSaveOutcome& outcome) {
+    if (outcome.written) {
+        writtenFiles_[outcome.fileName] = *outcome.written;
+    }
+    _snack(QString::fromStdString(saveNotice(outcome.file)));
+}
+
+// A file of that name holds another exam: the user replaces it or saves
+// elsewhere; closing the question leaves everything as it is.
+void AppShell::askBeforeReplacing(PreparedExamFile prepared) {
+    ModalDialog dialog(theme_, QStringLiteral("Replace the file?"), window());
+    dialog.setObjectName(QStringLiteral("replaceFileDialog"));
+    auto* text = new WrappingLabel(
+        QStringLiteral("A file named %1 is already in your downloads folder and holds another "
+                       "exam. Replace it, or save this exam under another name?")
+            .arg(QString::fromStdString(prepared.fileName)));
+    text->setObjectName(QStringLiteral("replaceFileText"));
+    text->setTextFormat(Qt::PlainText);
+    dialog.setContent(text);
+    enum Choice { Cancel = 0, Replace = 1, SaveAs = 2 };
+    dialog.addAction(QStringLiteral("Cancel"), false);
+    dialog.addAction(QStringLiteral("Save as..."), [&dialog] { dialog.done(SaveAs); });
+    dialog.addAction(QStringLiteral("Replace"), true, true);
+    const int choice = dialog.exec();
+    if (choice == Replace) {
+        auto shared = std::make_shared<PreparedExamFile>(std::move(prepared));
+        runSave([shared, &saver = platform_.fileSaver] {
+            ExamSaveOutcome outcome;
+            outcome.fileName = shared->fileName;
+            outcome.file = savePreparedFile(*shared, saver);
+            if (outcome.file.saved) {
+                outcome.written = fingerprintOf(shared->bytes);
             }
-        }));
+            return outcome;
+        });
+    } else if (choice == SaveAs) {
+        const std::optional<std::filesystem::path> path = chooseSavePlace(prepared.fileName);
+        if (!path) {
+            return;
+        }
+        auto shared = std::make_shared<PreparedExamFile>(std::move(prepared));
+        runSave([shared, path = *path] {
+            ExamSaveOutcome outcome;
+            outcome.fileName = shared->fileName;
+            outcome.file = savePreparedFileAs(*shared, path);
+            return outcome;
+        });
+    }
 }
 
 BuilderView* AppShell::builder() const {
@@ -334,7 +439,67 @@ void AppShell::loadDraft() {
                               "starting with a new exam.")
                    .arg(QString::fromStdString(loaded.keptAside.filename().string())));
     }
+    keptQuestion_ = draftStore_->loadKeptQuestion();
     rebuild();
+    offerKeptQuestion();
+}
+
+std::optional<Question> AppShell::runQuestionEditor(const Question& question,
+                                                    std::optional<Question> original,
+                                                    std::size_t place) {
+    QuestionEditorDialog dialog(theme_, platform_.filePicker, question, window());
+    if (drafts_ != nullptr) {
+        dialog.setOnEdited([this, &dialog, original = std::move(original), place] {
+            drafts_->keptQuestionChanged([&dialog, original, place] {
+                return KeptQuestion{dialog.workingQuestion(), original, place};
+            });
+        });
+    }
+    std::optional<Question> result = dialog.exec();
+    if (drafts_ != nullptr) {
+        drafts_->keptQuestionChanged(nullptr);
+    }
+    return result;
+}
+
+// A question kept from the last run is offered to whoever may edit the exam.
+void AppShell::offerKeptQuestion() {
+    if (!keptQuestion_ || !state_.isSignedIn() || state_.builderReadOnly()) {
+        return;
+    }
+    notices_->post(QStringLiteral("An unsaved question was kept from your last session."),
+                   NoticeAction{QStringLiteral("Open"), [this] { openKeptQuestion(); }});
+}
+
+// The kept question opens in the editor; its Save adds it, or replaces the
+// question it was an edit of, wherever that is now.
+void AppShell::openKeptQuestion() {
+    if (!keptQuestion_ || state_.builderReadOnly()) {
+        return;
+    }
+    const KeptQuestion kept = std::move(*std::exchange(keptQuestion_, std::nullopt));
+    std::optional<Question> saved = runQuestionEditor(kept.working, kept.original, kept.place);
+    if (drafts_ == nullptr && draftStore_ != nullptr) {
+        draftStore_->removeKeptQuestion();
+    }
+    if (!saved) {
+        return;
+    }
+    ExamDocument& document = state_.document();
+    const QuestionList& questions = document.exam().questions;
+    if (kept.original) {
+        if (kept.place < questions.size() && questions[kept.place] == *kept.original) {
+            document.replaceQuestion(kept.place, std::move(*saved));
+            return;
+        }
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            if (questions[i] == *kept.original) {
+                document.replaceQuestion(i, std::move(*saved));
+                return;
+            }
+        }
+    }
+    document.insertQuestion(questions.size(), std::move(*saved));
 }
 
 void AppShell::examChanged() {
@@ -448,6 +613,25 @@ void AppShell::_createOneTimeLocalLogin() {
     password->setPasswordMode(true);
     column->addWidget(userId);
     column->addWidget(password);
+    // Owners and admins choose the new login's role; the rights table's role
+    // for it is chosen at first. Everyone else creates their one role.
+    const RoleRights rights = RoleRights::of(state_.currentRole());
+    SegmentedSelector* role = nullptr;
+    if (rights.rolesOfCreatedLogins.size() > 1) {
+        auto* roleLabel = new QLabel(QStringLiteral("Role of the new login"), fields);
+        roleLabel->setObjectName(QStringLiteral("newRoleLabel"));
+        QStringList roles;
+        for (const std::string& name : rights.rolesOfCreatedLogins) {
+            roles << QString::fromStdString(name);
+        }
+        role = new SegmentedSelector(theme_, roles, fields);
+        role->setObjectName(QStringLiteral("newRoleSelector"));
+        role->setAccessibleName(roleLabel->text());
+        role->setSelectedIndex(
+            static_cast<int>(roles.indexOf(QString::fromStdString(rights.roleOfCreatedLogins))));
+        column->addWidget(roleLabel);
+        column->addWidget(role);
+    }
     dialog.setContent(fields);
     dialog.addAction(QStringLiteral("Cancel"), false);
     dialog.addAction(QStringLiteral("Create"), true, true);
@@ -455,9 +639,13 @@ void AppShell::_createOneTimeLocalLogin() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    std::optional<std::string> chosenRole;
+    if (role != nullptr && role->selectedIndex() >= 0) {
+        chosenRole = rights.rolesOfCreatedLogins[static_cast<std::size_t>(role->selectedIndex())];
+    }
     const CreateLoginOutcome outcome =
         _localUsers.createLogin(userId->text().toStdString(), password->text().toStdString(),
-                                state_.currentRole(), arming_);
+                                state_.currentRole(), arming_, chosenRole);
     _snack(QString::fromStdString(outcome.notice));
 }
 
@@ -478,18 +666,28 @@ QWidget* AppShell::createPage(Page page) {
             ExamSettings::of(state_.exam()), theme_,
             [this](const ExamSettings& settings) { state_.document().changeSettings(settings); },
             [this] { _createOneTimeLocalLogin(); }});
-    case Page::Builder:
-        return new BuilderView(BuilderView::Inputs{
+    case Page::Builder: {
+        BuilderView::Inputs inputs{
             theme_,
             state_.document(),
             state_.builderReadOnly(),
             [this] { _saveExam(); },
-            [this](const Question& question) {
-                return editQuestion(theme_, platform_.filePicker, question, window());
+            [this](const Question& question, std::optional<std::size_t> place) {
+                return runQuestionEditor(question,
+                                         place ? std::optional<Question>(question) : std::nullopt,
+                                         place.value_or(0));
             },
             [this](const QString& text) { _snack(text); },
             saving_ != nullptr,
-        });
+        };
+        inputs.onSaveAs = [this] { _saveExamAs(); };
+        inputs.onUndoableNotice = [this](const QString& text, ExamDocument::StepId step) {
+            notices_->post(text, NoticeAction{QStringLiteral("Undo"), [this, step] {
+                                                  state_.document().undoThrough(step);
+                                              }});
+        };
+        return new BuilderView(std::move(inputs));
+    }
     case Page::TakeExam:
         break;
     }

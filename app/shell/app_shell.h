@@ -3,6 +3,7 @@
 #include "app/accounts/biometric_arming.h"
 #include "app/accounts/user_table.h"
 #include "app/import/import_flow.h"
+#include "app/model/exam_draft_store.h"
 #include "app/model/exam_save.h"
 #include "app/model/result_store.h"
 #include "app/shell/shell_state.h"
@@ -12,6 +13,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -80,9 +84,20 @@ private:
     void repairImport();
     ImportView* importView() const;
     void _saveExam();
+    void _saveExamAs();
+    std::optional<std::filesystem::path> chooseSavePlace(const std::string& suggestedName);
+    void runSave(std::function<ExamSaveOutcome()> work);
+    void saveEnded(const ExamSaveOutcome& outcome);
+    void askBeforeReplacing(PreparedExamFile prepared);
     BuilderView* builder() const;
     void _createOneTimeLocalLogin();
     void loadDraft();
+    // Runs the question editor on `question`, keeping its unsaved work with the
+    // draft while it is open; `original` and `place` say what its Save replaces.
+    std::optional<Question> runQuestionEditor(const Question& question,
+                                              std::optional<Question> original, std::size_t place);
+    void offerKeptQuestion();
+    void openKeptQuestion();
     void examChanged();
     void exitNow();
 
@@ -114,6 +129,12 @@ private:
     QString importReportFile_;
     // The save under way, if any; one runs at a time.
     QFutureWatcher<ExamSaveOutcome>* saving_ = nullptr;
+    // The exam files this run wrote into the downloads folder for the current
+    // exam, by name, as they were written: these are replaced without asking.
+    std::map<std::string, FileFingerprint> writtenFiles_;
+    // The question the editor had open when the last run ended, until it is
+    // opened again.
+    std::optional<KeptQuestion> keptQuestion_;
 
     QStackedLayout* stack_;
     NoticeBar* notices_;

@@ -20,7 +20,7 @@ DraftSaver::DraftSaver(ExamDraftStore& store, ExamSource source, QObject* parent
     connect(running_, &QFutureWatcher<bool>::finished, this, [this] {
         emit saved(running_->result());
         // Changes made while it was writing go out after the next interval.
-        if (dirty_ && !timer_->isActive()) {
+        if ((dirty_ || keptDirty_) && !timer_->isActive()) {
             timer_->start();
         }
     });
@@ -37,27 +37,70 @@ void DraftSaver::changed() {
     }
 }
 
+void DraftSaver::keptQuestionChanged(KeptSource source) {
+    const bool closed = !source;
+    keptSource_ = std::move(source);
+    keptDirty_ = true;
+    if (running_->isRunning()) {
+        return; // the finished save restarts the timer
+    }
+    // A closed editor's question goes at once: it must not be offered again.
+    if (closed) {
+        timer_->stop();
+        saveNow();
+    } else if (!timer_->isActive()) {
+        timer_->start();
+    }
+}
+
 void DraftSaver::cancelPending() {
     dirty_ = false;
     timer_->stop();
 }
 
 void DraftSaver::saveNow() {
-    if (!dirty_ || running_->isRunning()) {
+    if ((!dirty_ && !keptDirty_) || running_->isRunning()) {
         return; // the finished save restarts the timer
     }
+    ExamSnapshot exam = dirty_ ? source_() : nullptr;
+    std::optional<std::optional<KeptQuestion>> kept;
+    if (keptDirty_) {
+        kept = keptSource_ ? std::optional<KeptQuestion>(keptSource_()) : std::nullopt;
+    }
     dirty_ = false;
+    keptDirty_ = false;
     running_->setFuture(
-        QtConcurrent::run([&store = store_, exam = source_()]() { return store.save(*exam); }));
+        QtConcurrent::run([&store = store_, exam = std::move(exam), kept = std::move(kept)]() {
+            return write(store, exam, kept);
+        }));
 }
 
 void DraftSaver::flush() {
     timer_->stop();
     running_->waitForFinished();
-    if (dirty_) {
+    if (dirty_ || keptDirty_) {
+        ExamSnapshot exam = dirty_ ? source_() : nullptr;
+        std::optional<std::optional<KeptQuestion>> kept;
+        if (keptDirty_) {
+            kept = keptSource_ ? std::optional<KeptQuestion>(keptSource_()) : std::nullopt;
+        }
         dirty_ = false;
-        emit saved(store_.save(*source_()));
+        keptDirty_ = false;
+        emit saved(write(store_, exam, kept));
     }
+}
+
+bool DraftSaver::write(const ExamDraftStore& store, const ExamSnapshot& exam,
+                       const std::optional<std::optional<KeptQuestion>>& kept) {
+    bool ok = exam == nullptr || store.save(*exam);
+    if (kept) {
+        if (*kept) {
+            ok = store.saveKeptQuestion(**kept) && ok;
+        } else {
+            store.removeKeptQuestion();
+        }
+    }
+    return ok;
 }
 
 } // namespace orvanta

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kMargin = 16;
 constexpr int kMaxWidth = 640;
+// A notice is read at a glance: a longer text is cut after this many lines.
+constexpr int kMaxLines = 4;
+constexpr int kVerticalPadding = 14;
 
 } // namespace
 
@@ -27,7 +30,7 @@ NoticeBar::NoticeBar(QWidget* window, std::chrono::milliseconds duration)
     setAttribute(Qt::WA_StyledBackground);
     label_->setObjectName(QStringLiteral("noticeText"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setContentsMargins(16, kVerticalPadding, 16, kVerticalPadding);
     layout->addWidget(label_, 1);
     actionButton_->setObjectName(QStringLiteral("noticeAction"));
     actionButton_->hide();
@@ -111,7 +114,13 @@ void NoticeBar::placeInWindow() {
         return;
     }
     const int width = std::max(0, std::min(kMaxWidth, window->width() - 2 * kMargin));
-    const int height = std::max(48, heightForWidth(width));
+    // However long the text, the bar stays inside the window: the lines that
+    // do not fit are cut, the last one ending in "…".
+    const int room = window->height() - 2 * kMargin - 2 * kVerticalPadding;
+    const int lineHeight = std::max(1, label_->fontMetrics().lineSpacing());
+    label_->setMaximumLineCount(std::clamp(room / lineHeight, 1, kMaxLines));
+    const int height =
+        std::min(std::max(48, heightForWidth(width)), std::max(48, window->height() - 2 * kMargin));
     setGeometry((window->width() - width) / 2, window->height() - kMargin - height, width, height);
 }
 

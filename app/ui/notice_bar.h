@@ -13,6 +13,8 @@ class QTimer;
 
 namespace orvanta {
 
+class WrappingLabel;
+
 // A notice shows for the toolkit's usual snack-bar time.
 inline constexpr std::chrono::milliseconds kNoticeDuration{4000};
 
@@ -25,7 +27,8 @@ struct NoticeAction {
 
 // A transient message bar along the bottom of its window, with an optional
 // action. Notices posted while one is showing wait their turn, in the order
-// they came.
+// they came. A long text wraps, and is cut after a few lines, so the bar never
+// leaves the window.
 class NoticeBar final : public QWidget {
     Q_OBJECT
 
@@ -59,7 +62,7 @@ private:
     std::chrono::milliseconds duration_;
     std::deque<Notice> pending_;
     NoticeAction currentAction_;
-    QLabel* label_;
+    WrappingLabel* label_;
     QPushButton* actionButton_;
     QTimer* timer_;
 };

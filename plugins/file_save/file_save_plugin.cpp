@@ -37,8 +37,36 @@ std::filesystem::path nativePath(const QString& path) {
 #endif
 }
 
+QString downloadsFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::homePath() + QStringLiteral("/Downloads");
+    }
+    return folder;
+}
+
 class DownloadsFileSaver final : public FileSaver {
 public:
+    ExistingFile existing(std::string_view fileName) override {
+        const QString name =
+            QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
+        if (!isPlainFileName(name)) {
+            return {};
+        }
+        QFile file(QDir(downloadsFolder()).filePath(name));
+        if (!file.exists()) {
+            return {};
+        }
+        ExistingFile found{true, std::nullopt};
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                found.content = bytes.toStdString();
+            }
+        }
+        return found;
+    }
+
     SavedFile save(std::span<const std::uint8_t> bytes, std::string_view fileName,
                    std::string_view) override {
         const QString name =
@@ -46,10 +74,7 @@ public:
         if (!isPlainFileName(name)) {
             return {false, "The file name is not a plain file name"};
         }
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        if (folder.isEmpty()) {
-            folder = QDir::homePath() + QStringLiteral("/Downloads");
-        }
+        const QString folder = downloadsFolder();
         if (!QDir().mkpath(folder)) {
             return {false, "Cannot create the downloads folder " + folder.toStdString()};
         }

@@ -430,6 +430,35 @@ TEST_F(UserTableTest, CreatedLoginsGetTheirRoleFromTheCreator) {
     EXPECT_THAT(keysOf(storedTable()), ElementsAre("user1", "user2", "user3", "user4", "user5"));
 }
 
+// A chosen role is taken only from the roles the creator may give.
+TEST_F(UserTableTest, AChosenRoleIsTakenOnlyWhenTheCreatorMayGiveIt) {
+    struct Case {
+        std::optional<std::string> creatorRole;
+        std::optional<std::string> chosen;
+        std::string role;
+    };
+    const std::vector<Case> cases = {
+        {"owner", "student", "student"}, {"owner", "admin", "admin"},
+        {"admin", "student", "student"}, {"admin", std::nullopt, "admin"},
+        {"owner", "owner", "admin"},     {"admin", "teacher", "admin"},
+        {"student", "admin", "student"}, {"teacher", "admin", "teacher"},
+    };
+    UserTable table = startedTable();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.creatorRole.value_or("(none)") + " choosing " + c.chosen.value_or("(none)"));
+        const std::string id = "chosen" + std::to_string(++n);
+        const CreateLoginOutcome outcome =
+            table.createLogin(id, "pw", c.creatorRole, arming, c.chosen);
+        EXPECT_EQ(outcome.role, c.role);
+        EXPECT_EQ(table.find(id)->role(), c.role);
+    }
+    EXPECT_EQ(RoleRights::of("owner").rolesOfCreatedLogins,
+              (std::vector<std::string>{"admin", "student"}));
+    EXPECT_EQ(RoleRights::of(std::nullopt).rolesOfCreatedLogins,
+              std::vector<std::string>{"student"});
+}
+
 TEST_F(UserTableTest, CreateLoginRefusesMissingTextsAndTakenIds) {
     UserTable table = startedTable();
     ASSERT_TRUE(table.createLogin(" ann\t", "pw", "owner", arming).created);

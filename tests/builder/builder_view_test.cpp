@@ -54,8 +54,13 @@ protected:
         BuilderView::Inputs inputs{theme, *state, readOnly};
         inputs.onSave = [this] { ++saves; };
         inputs.onNotice = [this](const QString& text) { notices.push_back(text); };
-        inputs.editQuestion = [this](const Question& q) -> std::optional<Question> {
+        inputs.onUndoableNotice = [this](const QString& text, std::uint64_t step) {
+            undoable.emplace_back(text, step);
+        };
+        inputs.editQuestion = [this](const Question& q,
+                                     std::optional<std::size_t> place) -> std::optional<Question> {
             handedToEditor.push_back(q);
+            editorPlaces.push_back(place);
             if (whileEditing) {
                 std::exchange(whileEditing, nullptr)();
             }
@@ -103,6 +108,32 @@ protected:
     }
     static void settle() { QTest::qWait(1); }
 
+    // Types into the search field and waits for the worker's answer.
+    void search(const QString& text) {
+        find<TextField>("questionSearchField")->setText(text);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !view->isSearching(); }, 10000));
+        settle();
+    }
+    std::vector<QString> shownTexts() const {
+        std::vector<QString> out;
+        for (int row = 0; row < rows(); ++row) {
+            out.push_back(rowData(row, Qt::DisplayRole).toString());
+        }
+        return out;
+    }
+    int currentRow() const { return list()->currentIndex().row(); }
+    bool rowInView(int row) const {
+        return list()->viewport()->rect().contains(
+            list()->visualRect(list()->model()->index(row, 0)));
+    }
+    static Exam numbered(int count) {
+        Exam exam;
+        for (int i = 1; i <= count; ++i) {
+            exam.questions.push_back(question("Question " + std::to_string(i)));
+        }
+        return exam;
+    }
+
     void typeTitle(const QString& keys) {
         find<TextField>("examTitleField")->lineEdit()->setFocus();
         QTest::keyClicks(find<TextField>("examTitleField")->lineEdit(), keys);
@@ -119,8 +150,10 @@ protected:
     std::unique_ptr<BuilderView> view;
     std::deque<std::optional<Question>> editorAnswers;
     std::vector<Question> handedToEditor;
+    std::vector<std::optional<std::size_t>> editorPlaces;
     std::function<void()> whileEditing;
     std::vector<QString> notices;
+    std::vector<std::pair<QString, std::uint64_t>> undoable;
     int changes = 0;
     int saves = 0;
 };
@@ -287,6 +320,59 @@ TEST_F(BuilderViewTest, DeleteRemovesAtOnceAndOthersKeepTheirNumbers) {
         EXPECT_EQ(badge(1), c.thirdBadge);
         EXPECT_EQ(state->exam().questions[0].qnum, c.second);
     }
+}
+
+// Rows picked with Ctrl and Shift go with one Delete key, as one step whose
+// notice can take them back.
+TEST_F(BuilderViewTest, DeleteKeyRemovesTheSelectedRowsAsOneUndoableStep) {
+    Exam exam;
+    exam.questions = {question("a", 1), question("b", 2), question("c", 3), question("d", 4),
+                      question("e", 5)};
+    open(exam);
+    const auto rect = [this](int row) {
+        return list()->visualRect(list()->model()->index(row, 0));
+    };
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, rect(0).center());
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier, rect(2).center());
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ShiftModifier, rect(3).center());
+    EXPECT_EQ(view->selectedQuestions(), (std::vector<std::size_t>{0, 2, 3}));
+    const int before = changes;
+
+    QTest::keyClick(list(), Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"b", "e"}));
+    EXPECT_EQ(changes - before, 1);
+    ASSERT_EQ(undoable.size(), 1u);
+    EXPECT_EQ(undoable[0].first, "3 questions deleted");
+    EXPECT_EQ(undoable[0].second, state->lastStep());
+    // The keyboard stays in the list, on the row that took the first one's place.
+    EXPECT_EQ(list()->currentIndex().row(), 0);
+
+    // A row's own delete button takes that row only.
+    clickRowButton(1, Button::Delete);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"b"}));
+    ASSERT_EQ(undoable.size(), 2u);
+    EXPECT_EQ(undoable[1].first, "Question deleted");
+
+    // Undoing the first notice's step undoes everything after it too.
+    ASSERT_TRUE(state->undoThrough(undoable[0].second));
+    EXPECT_EQ(state->exam(), exam);
+    EXPECT_EQ(rows(), 5);
+}
+
+TEST_F(BuilderViewTest, CtrlSSavesUnlessReadOnlyOrSaving) {
+    open(Exam{});
+    list()->setFocus();
+    press(list(), QKeySequence::Save);
+    EXPECT_EQ(saves, 1);
+    view->setSaving(true);
+    press(list(), QKeySequence::Save);
+    EXPECT_EQ(saves, 1);
+
+    open(Exam{}, /*readOnly=*/true);
+    list()->setFocus();
+    press(list(), QKeySequence::Save);
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(BuilderViewTest, ReadOnlyListsEverythingAndChangesNothing) {
@@ -484,6 +570,170 @@ TEST_F(BuilderViewTest, AnEditLandsOnItsQuestionWhateverMovedMeanwhile) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"front", "b edited"}));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_TRUE(notices[0].contains("was not saved"));
+}
+
+// The search narrows the list as it is typed; the rows it leaves act on their
+// own questions, and an empty search lists everything again.
+TEST_F(BuilderViewTest, SearchNarrowsTheListAndItsRowsActOnTheirQuestions) {
+    Exam exam;
+    Question tagged = question("Which port does HTTPS use?", 4);
+    tagged.tags = {"Security"};
+    Question drag(QuestionType::DragDrop, "Match the layers");
+    exam.questions = {question("Which layer routes?", 1), question("What is DNS?", 2),
+                      question("Which cable?", 3), tagged, drag};
+    open(exam);
+
+    search(QStringLiteral("which"));
+    EXPECT_EQ(shownTexts(), (std::vector<QString>{"Which layer routes?", "Which cable?",
+                                                  "Which port does HTTPS use?"}));
+    // Badges keep the questions' own numbers, not the rows' places.
+    EXPECT_EQ(badge(1), 3);
+    search(QStringLiteral("SECURITY"));
+    EXPECT_EQ(shownTexts(), (std::vector<QString>{"Which port does HTTPS use?"}));
+    search(QStringLiteral("dragdrop"));
+    EXPECT_EQ(shownTexts(), (std::vector<QString>{"Match the layers"}));
+    EXPECT_EQ(rowData(0, BuilderQuestionModel::BadgeRole).toLongLong(), 5);
+
+    search(QStringLiteral("which c"));
+    editorAnswers = {question("Which cable, edited?")};
+    clickRowButton(0, Button::Edit);
+    EXPECT_EQ(handedToEditor.back().text, "Which cable?");
+    EXPECT_EQ(state->exam().questions[2].text, "Which cable, edited?");
+    EXPECT_EQ(shownTexts(), (std::vector<QString>{"Which cable, edited?"}));
+    clickRowButton(0, Button::Delete);
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"Which layer routes?", "What is DNS?",
+                                        "Which port does HTTPS use?", "Match the layers"}));
+    EXPECT_EQ(rows(), 0);
+
+    // A change made elsewhere under the search keeps the rows in step.
+    state->undo();
+    search(QStringLiteral("which"));
+    state->removeQuestion(0);
+    EXPECT_EQ(shownTexts(),
+              (std::vector<QString>{"Which cable, edited?", "Which port does HTTPS use?"}));
+    // The edited question has no number of its own: its badge is its place.
+    EXPECT_EQ(badge(0), 2);
+
+    search(QString());
+    EXPECT_EQ(rows(), 4);
+}
+
+// Typing a burst of keys on a long list leaves the list showing the last text.
+TEST_F(BuilderViewTest, TheLastTypedSearchWinsOnALongList) {
+    Exam exam = numbered(20000);
+    exam.questions[12345].text = "The needle";
+    open(exam);
+    QTest::keyClicks(find<TextField>("questionSearchField")->lineEdit(), QStringLiteral("needle"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->isSearching(); }, 10000));
+    EXPECT_EQ(shownTexts(), (std::vector<QString>{"The needle"}));
+    EXPECT_EQ(badge(0), 12346);
+}
+
+// Duplicate and both moves, from their keys and buttons: each is one undo
+// step, and the question it made or moved is the selected row.
+TEST_F(BuilderViewTest, DuplicateAndMoveAreOneStepEachAndKeepTheRowSelected) {
+    Exam exam;
+    exam.questions = {question("a"), question("b"), question("c")};
+    open(exam);
+    auto* moveUp = find<QAbstractButton>("moveUpButton");
+    auto* moveDown = find<QAbstractButton>("moveDownButton");
+    auto* duplicate = find<QAbstractButton>("duplicateButton");
+    EXPECT_FALSE(duplicate->isEnabled()) << "nothing is current yet";
+    list()->setFocus();
+    list()->setCurrentIndex(list()->model()->index(1, 0));
+    EXPECT_TRUE(moveUp->isEnabled());
+
+    QTest::keyClick(list(), Qt::Key_D, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"a", "b", "b", "c"}));
+    EXPECT_EQ(currentRow(), 2);
+    QTest::keyClick(list(), Qt::Key_Down, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"a", "b", "c", "b"}));
+    EXPECT_EQ(currentRow(), 3);
+    EXPECT_FALSE(moveDown->isEnabled()) << "the last row cannot go down";
+    QTest::mouseClick(moveUp, Qt::LeftButton);
+    QTest::mouseClick(moveUp, Qt::LeftButton);
+    QTest::mouseClick(moveUp, Qt::LeftButton);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"b", "a", "b", "c"}));
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_FALSE(moveUp->isEnabled());
+    QTest::keyClick(list(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"b", "a", "b", "c"}));
+    EXPECT_EQ(badge(0), 1);
+    EXPECT_EQ(badge(1), 2);
+
+    // One undo per step: three moves up, one down, the duplicate.
+    for (int step = 0; step < 5; ++step) {
+        ASSERT_TRUE(state->undo());
+    }
+    EXPECT_EQ(state->exam(), exam);
+    EXPECT_FALSE(state->canUndo());
+}
+
+// A question that arrives by "Add Question" or "Duplicate" at the end of a
+// long list is scrolled into view and selected.
+TEST_F(BuilderViewTest, ANewOrDuplicatedQuestionIsSelectedInView) {
+    open(numbered(300));
+    editorAnswers = {question("Added last")};
+    QTest::mouseClick(find<QAbstractButton>("addQuestionButton"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(currentRow(), 300);
+    EXPECT_EQ(view->selectedQuestions(), std::vector<std::size_t>{300});
+    EXPECT_TRUE(rowInView(300));
+
+    list()->scrollToTop();
+    list()->setCurrentIndex(list()->model()->index(299, 0));
+    list()->scrollToTop();
+    QTest::mouseClick(find<QAbstractButton>("duplicateButton"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(currentRow(), 300);
+    EXPECT_EQ(rowData(300, Qt::DisplayRole).toString(), "Question 300");
+    EXPECT_TRUE(rowInView(300));
+}
+
+TEST_F(BuilderViewTest, GoToQuestionSelectsItsRowAndEndsASearchThatHidesIt) {
+    Exam exam = numbered(500);
+    exam.questions[9].qnum = 4000;
+    open(exam);
+    auto* goTo = find<TextField>("goToQuestionField");
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(goTo->lineEdit()->hasFocus());
+    QTest::keyClicks(goTo->lineEdit(), QStringLiteral("4000"));
+    QTest::keyClick(goTo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(currentRow(), 9);
+    EXPECT_TRUE(list()->hasFocus());
+
+    search(QStringLiteral("Question 1"));
+    ASSERT_LT(rows(), 500);
+    EXPECT_TRUE(view->goToQuestion(420));
+    EXPECT_EQ(rows(), 500);
+    EXPECT_EQ(currentRow(), 419);
+    EXPECT_TRUE(rowInView(419));
+
+    EXPECT_FALSE(view->goToQuestion(10)) << "question 10's badge shows 4000";
+    EXPECT_EQ(notices.back(), "There is no question 10");
+}
+
+// Every control can be found, is named when it shows only an icon, and the
+// Tab key reaches the list's tools.
+TEST_F(BuilderViewTest, ListToolsAreNamedAndReachableFromTheKeyboard) {
+    open(numbered(3));
+    for (const char* name : {"duplicateButton", "moveUpButton", "moveDownButton"}) {
+        auto* button = find<QAbstractButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << name;
+        EXPECT_EQ(button->accessibleName(), button->toolTip()) << name;
+        EXPECT_NE(button->focusPolicy() & Qt::TabFocus, 0) << name;
+    }
+    for (const char* name : {"questionSearchField", "goToQuestionField", "saveAsButton"}) {
+        EXPECT_NE(find(name), nullptr) << name;
+    }
+    find<TextField>("questionSearchField")->lineEdit()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find<TextField>("goToQuestionField")->lineEdit());
 }
 
 } // namespace

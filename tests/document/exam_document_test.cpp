@@ -86,6 +86,59 @@ TEST(ExamDocumentTest, CommandsChangeTheExamOnlyAtPlacesThatExist) {
     EXPECT_EQ(document.undoText(), "Delete question");
 }
 
+// Several rows deleted at once are one step; a move keeps the question itself.
+TEST(ExamDocumentTest, RemovingSeveralAndMovingAreOneStepEach) {
+    ExamDocument document(examOf({"a", "b", "c", "d", "e"}));
+    const ExamSnapshot start = document.snapshot();
+    Recorder recorder(document);
+
+    EXPECT_EQ(document.removeQuestions({}), 0u);
+    EXPECT_EQ(document.removeQuestions({9, 12}), 0u);
+    EXPECT_FALSE(document.canUndo());
+    // Any order, repeats and places past the end left out.
+    EXPECT_EQ(document.removeQuestions({3, 0, 3, 7, 1}), 3u);
+    EXPECT_EQ(textsOf(document.exam()), (Texts{"c", "e"}));
+    EXPECT_EQ(document.undoText(), "Delete questions");
+    EXPECT_EQ(document.exam().questions.shared(1), start->questions.shared(4));
+    EXPECT_EQ(recorder.take(), (std::vector<ExamChange>{{Kind::ExamReplaced, 0}}));
+    ASSERT_TRUE(document.undo());
+    EXPECT_EQ(document.snapshot(), start);
+    EXPECT_FALSE(document.canUndo()) << "one deletion of three questions took more than one step";
+    recorder.take();
+
+    // One place is the single-question command, as the list follows it row by row.
+    EXPECT_EQ(document.removeQuestions({2}), 1u);
+    EXPECT_EQ(recorder.take(), (std::vector<ExamChange>{{Kind::QuestionRemoved, 2}}));
+    document.undo();
+    recorder.take();
+
+    const struct {
+        std::size_t from, to;
+        Texts after;
+    } moves[] = {
+        {0, 1, {"b", "a", "c", "d", "e"}},
+        {3, 2, {"a", "b", "d", "c", "e"}},
+        {0, 4, {"b", "c", "d", "e", "a"}},
+        {4, 0, {"e", "a", "b", "c", "d"}},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << m.from << " -> " << m.to);
+        ASSERT_TRUE(document.moveQuestion(m.from, m.to));
+        EXPECT_EQ(textsOf(document.exam()), m.after);
+        EXPECT_EQ(document.exam().questions.shared(m.to), start->questions.shared(m.from));
+        EXPECT_EQ(document.undoText(), "Move question");
+        ASSERT_TRUE(document.undo());
+        EXPECT_EQ(document.snapshot(), start);
+        // The undo reports the move back.
+        EXPECT_EQ(recorder.take(), (std::vector<ExamChange>{{Kind::QuestionMoved, m.to, m.from},
+                                                            {Kind::QuestionMoved, m.from, m.to}}));
+    }
+    EXPECT_FALSE(document.moveQuestion(1, 1));
+    EXPECT_FALSE(document.moveQuestion(5, 0));
+    EXPECT_FALSE(document.moveQuestion(0, 5));
+    EXPECT_FALSE(document.canUndo());
+}
+
 // A version once taken never changes, and the next version shares every
 // question the change did not touch.
 TEST(ExamDocumentTest, SnapshotsStayAsTheyWereAndShareWhatAChangeDidNotTouch) {

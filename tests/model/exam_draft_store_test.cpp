@@ -69,5 +69,37 @@ TEST(ExamDraftStore, NoDraftGivesNothingAndAnUnreadableOneIsKeptAside) {
     }
 }
 
+// The editor's unsaved question lives beside the draft, with what its Save
+// would replace, until it is removed.
+TEST(ExamDraftStore, KeepsTheEditorsQuestionBesideTheDraftUntilRemoved) {
+    TempFolder folder;
+    const ExamDraftStore store(folder.path() / "draft.exam");
+    EXPECT_FALSE(store.loadKeptQuestion().has_value());
+
+    const Exam exam = sampleExam();
+    Question edited = exam.questions[0];
+    edited.text = "Which protocol resolves host names?";
+    const KeptQuestion kept{edited, exam.questions[0], 0};
+    const KeptQuestion added{exam.questions[1], std::nullopt, 7};
+    for (const KeptQuestion& question : {kept, added}) {
+        ASSERT_TRUE(store.saveKeptQuestion(question));
+        EXPECT_EQ(ExamDraftStore(folder.path() / "draft.exam").loadKeptQuestion(), question);
+    }
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"draft-question.json"});
+    store.removeKeptQuestion();
+    EXPECT_FALSE(store.loadKeptQuestion().has_value());
+    EXPECT_TRUE(folder.names().empty());
+
+    // One that cannot be read is not offered, and is kept aside.
+    for (const std::string broken : {"{\"format\": 1, \"place\": 0", R"({"format": 2})",
+                                     R"({"format": 1, "place": -1, "working": {}})", ""}) {
+        SCOPED_TRACE(broken);
+        TempFolder drafts;
+        drafts.write("draft-question.json", broken);
+        EXPECT_FALSE(ExamDraftStore(drafts.path() / "draft.exam").loadKeptQuestion().has_value());
+        EXPECT_EQ(drafts.names(), std::vector<std::string>{"draft-question.unreadable-1.json"});
+    }
+}
+
 } // namespace
 } // namespace orvanta

@@ -2,12 +2,15 @@
 #include "app/model/exam_images.h"
 #include "app/model/exam_save.h"
 #include "app/text/json_reader.h"
+#include "app/text/text_util.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/picture_bytes.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -87,7 +90,106 @@ TEST(SaveExamFile, AFailedSaveReportsItsReason) {
     EXPECT_EQ(saveNotice(refused.file), "Could not save the exam: No downloads folder");
     const ExamSaveOutcome thrown = saveExamFile(Exam{}, throwing);
     EXPECT_EQ(saveNotice(thrown.file), "Could not save the exam: disk on fire");
-    EXPECT_EQ(saveNotice(SavedFile{true, "/x/a.exam"}), "Saved .exam with embedded images");
+}
+
+TEST(SaveExamFile, TheNoticeNamesTheFileAndItsFolder) {
+    const struct {
+        const char* path;
+        const char* notice;
+    } cases[] = {
+        {"/home/ann/Downloads/Network_Basics.exam", "Saved Network_Basics.exam in Downloads"},
+        {"C:\\Users\\ann\\Downloads\\a.exam", "Saved a.exam in Downloads"},
+        {"/Übungen/b.exam", "Saved b.exam in Übungen"},
+        {"/c.exam", "Saved c.exam"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(saveNotice(SavedFile{true, c.path}), c.notice);
+    }
+}
+
+// Long titles give a name every file system takes; a cut never splits a character.
+TEST(SaveExamFile, ALongTitleIsCutToAFileNameEverySystemTakes) {
+    const std::string longTitle(5000, 'x');
+    const std::string name = examSaveName(longTitle);
+    EXPECT_EQ(name, std::string(kMaxFileStemBytes, 'x') + ".exam");
+    EXPECT_EQ(examSaveName("Network Basics 2"), "Network_Basics_2.exam");
+    EXPECT_EQ(examSaveName(std::string(200, 'a') + ".exam"),
+              std::string(kMaxFileStemBytes, 'a') + ".exam");
+    EXPECT_EQ(examSaveName(""), ".exam");
+
+    FakeFileSaver saver;
+    Exam exam;
+    exam.title = longTitle;
+    EXPECT_EQ(saveExamFile(exam, saver).fileName, name);
+
+    const std::string e = "\u00e9";         // two bytes
+    const std::string emoji = "\U0001F600"; // four bytes
+    const struct {
+        std::string text;
+        std::size_t max;
+        std::size_t kept;
+    } cuts[] = {
+        {std::string(10, 'a'), 10, 10}, {e + e + e, 4, 4}, {e + e + e, 5, 4}, {"a" + e + e, 4, 3},
+        {emoji + emoji, 7, 4},          {emoji, 3, 0},
+    };
+    for (const auto& c : cuts) {
+        const std::string_view kept = cutUtf8(c.text, c.max);
+        EXPECT_EQ(kept.size(), c.kept) << c.text << " at " << c.max;
+        EXPECT_TRUE(text::isValidUtf8(kept));
+    }
+}
+
+// Only a file this program wrote, unchanged since, is replaced without asking.
+TEST(SaveExamFile, AFileOfThatNameIsReplacedSilentlyOnlyWhenItIsOurs) {
+    Exam exam;
+    exam.title = "Quiz";
+    FakeFileSaver saver;
+
+    const ExamSaveOutcome first = saveExamFileUnlessTaken(exam, saver, std::nullopt);
+    ASSERT_TRUE(first.file.saved);
+    ASSERT_TRUE(first.written.has_value());
+    EXPECT_EQ(*first.written, fingerprintOf(saver.files.at("Quiz.exam")));
+
+    exam.description = "changed";
+    const ExamSaveOutcome again = saveExamFileUnlessTaken(exam, saver, first.written);
+    EXPECT_TRUE(again.file.saved) << "our own unchanged file was not replaced";
+    EXPECT_FALSE(again.needsConsent);
+
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+    } taken[] = {
+        {"someone else's file", [&] { saver.files["Quiz.exam"] = R"({"title":"Other"})"; }},
+        {"a file we never wrote", [&] {}},
+        {"an unreadable file", [&] { saver.unreadable.insert("Quiz.exam"); }},
+    };
+    const std::optional<FileFingerprint> ours[] = {again.written, std::nullopt, again.written};
+    for (std::size_t i = 0; i < std::size(taken); ++i) {
+        SCOPED_TRACE(taken[i].what);
+        taken[i].arrange();
+        const std::size_t saves = saver.savedNames.size();
+        const std::string before = saver.files["Quiz.exam"];
+        const ExamSaveOutcome asked = saveExamFileUnlessTaken(exam, saver, ours[i]);
+        EXPECT_TRUE(asked.needsConsent);
+        EXPECT_FALSE(asked.file.saved);
+        EXPECT_EQ(saver.savedNames.size(), saves) << "the file was written without asking";
+        EXPECT_EQ(saver.files["Quiz.exam"], before);
+        ASSERT_TRUE(asked.prepared.has_value());
+        EXPECT_EQ(asked.prepared->fileName, "Quiz.exam");
+        EXPECT_EQ(asked.prepared->bytes, examDocumentText(exam));
+    }
+}
+
+TEST(SaveExamFile, SaveAsWritesThePreparedBytesWhereTheUserChose) {
+    const TempFolder folder;
+    Exam exam;
+    exam.title = "Quiz";
+    const PreparedExamFile prepared = prepareExamFile(exam);
+    const std::filesystem::path path = folder.path() / "chosen name.exam";
+    const SavedFile saved = savePreparedFileAs(prepared, path);
+    ASSERT_TRUE(saved.saved) << saved.pathOrError;
+    EXPECT_EQ(test_support::readFile(path), prepared.bytes);
+    EXPECT_EQ(saveNotice(saved), "Saved chosen name.exam in " + folder.path().filename().string());
 }
 
 TEST(ApplyEmbeddedPictures, FillsOnlyEmptyPicturesWhosePathTheSaveRead) {

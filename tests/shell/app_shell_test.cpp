@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <semaphore>
 #include <thread>
@@ -118,15 +119,42 @@ protected:
         settle();
     }
 
+    // An admin on the Builder page with the two questions of kBank.
+    void openBuilderWithTheBank() {
+        start();
+        signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+        click("railDestination1");
+        fake.filePicker.pickBytes("bank.txt", kBank);
+        importFile();
+        click("railDestination0");
+    }
+
     // Runs the create-login dialog from the Settings page; `fill` false
     // declines it.
-    void createLogin(const QString& user, const QString& password, bool create = true) {
+    // `role`, when given, is clicked in the role selector; `offered` records
+    // the roles the selector offered and the one it showed chosen.
+    void createLogin(const QString& user, const QString& password, bool create = true,
+                     const QString& role = QString(), QStringList* offered = nullptr) {
         click("railDestination4");
-        QTimer::singleShot(0, [user, password, create] {
+        QTimer::singleShot(0, [user, password, create, role, offered] {
             auto* dialog = qobject_cast<ModalDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             dialog->findChild<TextField*>(QStringLiteral("newUserIdField"))->setText(user);
             dialog->findChild<TextField*>(QStringLiteral("newPasswordField"))->setText(password);
+            auto* selector = dialog->findChild<QWidget*>(QStringLiteral("newRoleSelector"));
+            if (offered != nullptr && selector != nullptr) {
+                for (auto* segment : selector->findChildren<QAbstractButton*>()) {
+                    *offered << segment->text() + (segment->isChecked() ? "*" : "");
+                }
+            }
+            if (!role.isEmpty()) {
+                ASSERT_NE(selector, nullptr);
+                for (auto* segment : selector->findChildren<QAbstractButton*>()) {
+                    if (segment->text() == role) {
+                        QTest::mouseClick(segment, Qt::LeftButton);
+                    }
+                }
+            }
             const char* action = create ? "dialogAction_Create" : "dialogAction_Cancel";
             dialog->findChild<QAbstractButton*>(QString::fromLatin1(action))->click();
         });
@@ -148,6 +176,31 @@ protected:
     FakePlatform fake;
     std::unique_ptr<AppShell> shell;
 };
+
+// Answers the modal question the shell asks, once it shows (a save asks only
+// when its worker has ended): presses its action `action`.
+void answerDialog(const char* dialogName, QString action) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(5);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, dialogName, action] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        const bool named =
+            dialog != nullptr &&
+            (*dialogName == '\0' || dialog->objectName() == QString::fromLatin1(dialogName));
+        auto* button =
+            named ? dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAction_") + action)
+                  : nullptr;
+        if (button == nullptr && ++*tries < 2000) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        ASSERT_NE(button, nullptr) << "no dialog offered " << action.toStdString();
+        button->click();
+    });
+    poll->start();
+}
 
 TEST_F(AppShellTest, SignInOpensTheStartPageOfTheRole) {
     const struct {
@@ -936,6 +989,41 @@ TEST_F(AppShellTest, CreatedLoginsTakeTheirRoleFromTheCreator) {
     }
 }
 
+// Owners and admins choose the new login's role, the rights table's role
+// chosen at first; everyone else has nothing to choose.
+TEST_F(AppShellTest, OwnersAndAdminsChooseTheRoleOfANewLogin) {
+    start();
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    QStringList offered;
+    createLogin(QStringLiteral("sam"), QStringLiteral("sam-pw"), true, QStringLiteral("student"),
+                &offered);
+    EXPECT_EQ(offered, (QStringList{"admin*", "student"}));
+    EXPECT_EQ(notice(), QStringLiteral("Encrypted local login created for sam with student "
+                                       "privileges."));
+    click("logoutButton");
+    signIn(QStringLiteral("sam"), QStringLiteral("sam-pw"));
+    EXPECT_EQ(shell->state().currentRole(), "student");
+
+    // An admin who leaves the choice as it is creates an admin.
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    offered.clear();
+    createLogin(QStringLiteral("ada"), QStringLiteral("ada-pw"), true, QString(), &offered);
+    EXPECT_EQ(offered, (QStringList{"admin*", "student"}));
+    EXPECT_EQ(notice(),
+              QStringLiteral("Encrypted local login created for ada with admin privileges."));
+
+    // A student and a teacher see no choice.
+    for (const auto& [user, password] : {std::pair{"ann", "ann-pw"}, std::pair{"tim", "tim-pw"}}) {
+        start();
+        signIn(QString::fromLatin1(user), QString::fromLatin1(password));
+        offered.clear();
+        createLogin(QStringLiteral("by-") + QString::fromLatin1(user), QStringLiteral("pw"), true,
+                    QString(), &offered);
+        EXPECT_TRUE(offered.isEmpty()) << user;
+    }
+}
+
 TEST_F(AppShellTest, CreateLoginRefusesEmptyAndTakenUserIds) {
     start(std::chrono::milliseconds(20));
     signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
@@ -1094,12 +1182,7 @@ TEST(MobileExamShellTest, WindowChangesRerunTheWindowSetUp) {
 // The Builder page edits the shell's exam through the shell: the header follows
 // every step, undone ones too.
 TEST_F(AppShellTest, BuilderChangesReachTheHeaderAndUndoFollows) {
-    start();
-    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
-    click("railDestination1");
-    fake.filePicker.pickBytes("bank.txt", kBank);
-    importFile();
-    click("railDestination0");
+    openBuilderWithTheBank();
     auto* builder = find<BuilderView>("builderPage");
     ASSERT_NE(builder, nullptr);
     QListView* list = builder->questionList();
@@ -1131,6 +1214,89 @@ TEST_F(AppShellTest, BuilderChangesReachTheHeaderAndUndoFollows) {
     });
     click("addQuestionButton");
     EXPECT_EQ(shell->state().exam().questions.size(), 2u);
+}
+
+// A deletion's notice takes the questions back through the exam's history.
+TEST_F(AppShellTest, TheDeleteNoticesUndoBringsTheQuestionsBack) {
+    openBuilderWithTheBank();
+    const Exam imported = shell->state().exam();
+    QListView* list = find<BuilderView>("builderPage")->questionList();
+    list->setFocus();
+    list->selectAll();
+    QTest::keyClick(list, Qt::Key_Delete);
+    settle();
+    EXPECT_TRUE(shell->state().exam().questions.empty());
+    // It waits for the import's notice to end.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice() == "2 questions deleted"; }, 10000));
+    auto* undo = find<QAbstractButton>("noticeAction");
+    ASSERT_TRUE(undo->isVisible());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+    undo->click();
+    settle();
+    EXPECT_EQ(shell->state().exam(), imported);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+}
+
+// The editor's unsaved question outlives a run that stops while it is open, and
+// is offered back, to be saved as its Save would have.
+TEST_F(AppShellTest, AnOpenEditorsQuestionIsKeptAndOfferedAtTheNextStart) {
+    const test_support::TempFolder folder;
+    const test_support::TempFolder stopped;
+    ExamDraftStore drafts(folder.path() / "draft.exam");
+    start(kNoticeDuration, &drafts);
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        for (const QString& row : {QStringLiteral("choiceRow_0"), QStringLiteral("choiceRow_1")}) {
+            auto* choice = dialog->findChild<QWidget*>(row);
+            ASSERT_NE(choice, nullptr);
+            choice->findChild<TextField*>(QStringLiteral("choiceTextField"))->setText(row);
+        }
+        dialog->findChild<TextArea*>(QStringLiteral("questionTextField"))
+            ->setText(QStringLiteral("Half-written question"));
+        // The draft writer keeps it within its interval.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto kept = drafts.loadKeptQuestion();
+                return kept && kept->working.text == "Half-written question";
+            },
+            10000));
+        // The stop: what is on disk now is all the next run finds.
+        std::filesystem::copy(folder.path(), stopped.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        answerDialog("", QStringLiteral("Discard"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAction_Cancel"))->click();
+    });
+    click("addQuestionButton");
+    EXPECT_TRUE(shell->state().exam().questions.empty());
+    // Closed, the editor's question goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drafts.loadKeptQuestion().has_value(); }, 10000));
+
+    shell.reset();
+    ExamDraftStore next(stopped.path() / "draft.exam");
+    start(kNoticeDuration, &next);
+    EXPECT_NE(notice(), QStringLiteral("An unsaved question was kept from your last session."))
+        << "offered before anyone who may edit signed in";
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    ASSERT_EQ(notice(), QStringLiteral("An unsaved question was kept from your last session."));
+    auto* open = find<QAbstractButton>("noticeAction");
+    ASSERT_EQ(open->text(), QStringLiteral("Open"));
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        shownText = dialog->findChild<TextArea*>(QStringLiteral("questionTextField"))->text();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAction_Save Question"))->click();
+    });
+    open->click();
+    settle();
+    EXPECT_EQ(shownText, QStringLiteral("Half-written question"));
+    ASSERT_EQ(shell->state().exam().questions.size(), 1u);
+    EXPECT_EQ(shell->state().exam().questions[0].text, "Half-written question");
+    EXPECT_EQ(shell->state().exam().questions[0].choices[1].text, "choiceRow_1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !next.loadKeptQuestion().has_value(); }, 10000));
 }
 
 // A picture known by its path goes into the file and stays in the exam; the
@@ -1167,7 +1333,7 @@ TEST_F(AppShellTest, SavingRunsOffTheUiThreadAndKeepsTheEmbeddedPictures) {
     EXPECT_EQ(shell->state().exam().title, "Pictures 2");
     release.release();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return notice() == QStringLiteral("Saved .exam with embedded images"); }, 10000));
+        [&] { return notice() == QStringLiteral("Saved Pictures_1.exam in downloads"); }, 10000));
     EXPECT_NE(savingThread, std::this_thread::get_id());
     EXPECT_EQ(find<QAbstractButton>("saveEmbeddedButton")->text(),
               QStringLiteral("Save .exam with embedded images"));
@@ -1190,6 +1356,81 @@ TEST_F(AppShellTest, SavingRunsOffTheUiThreadAndKeepsTheEmbeddedPictures) {
     ASSERT_EQ(fake.fileSaver.savedBytes.size(), 2u);
     EXPECT_EQ(fake.fileSaver.savedNames[1], "Pictures_1.exam");
     EXPECT_EQ(fake.fileSaver.savedBytes[1], fake.fileSaver.savedBytes[0]);
+}
+
+// A file of the exam's name that holds another exam is replaced only when the
+// user says so; the file this run wrote is replaced without asking.
+TEST_F(AppShellTest, SavingOverAnotherExamsFileAsksFirst) {
+    start(std::chrono::milliseconds(30));
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    find<TextField>("examTitleField")->setText(QStringLiteral("Network Basics"));
+    fake.fileSaver.files["Network_Basics.exam"] = R"({"title":"Someone else's"})";
+    QStringList* notices = watchNotices();
+    const auto saveAndWait = [&] {
+        click("saveExamButton");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return find<QAbstractButton>("saveExamButton")->isEnabled(); }, 10000));
+        settle();
+    };
+
+    // Cancel leaves the other file as it was.
+    answerDialog("replaceFileDialog", QStringLiteral("Cancel"));
+    saveAndWait();
+    EXPECT_TRUE(fake.fileSaver.savedNames.empty());
+    EXPECT_EQ(fake.fileSaver.files["Network_Basics.exam"], R"({"title":"Someone else's"})");
+
+    answerDialog("replaceFileDialog", QStringLiteral("Replace"));
+    saveAndWait();
+    ASSERT_EQ(fake.fileSaver.savedNames, std::vector<std::string>{"Network_Basics.exam"});
+    EXPECT_NE(fake.fileSaver.files["Network_Basics.exam"].find("Network Basics"),
+              std::string::npos);
+
+    // Now it is ours: saved again at once, without a question.
+    find<TextField>("examTitleField")->setText(QStringLiteral("Network Basics "));
+    saveAndWait();
+    EXPECT_EQ(fake.fileSaver.savedNames.size(), 2u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Changed by someone else since, it is theirs again.
+    fake.fileSaver.files["Network_Basics.exam"] += " ";
+    const test_support::TempFolder folder;
+    fake.filePicker.saveAnswers = {folder.path() / "Elsewhere.exam"};
+    answerDialog("replaceFileDialog", QStringLiteral("Save as..."));
+    saveAndWait();
+    EXPECT_EQ(fake.fileSaver.savedNames.size(), 2u);
+    EXPECT_EQ(fake.filePicker.suggestedNames, std::vector<std::string>{"Network_Basics.exam"});
+    EXPECT_NE(test_support::readFile(folder.path() / "Elsewhere.exam").find("Network Basics "),
+              std::string::npos);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices->size() == 3; }, 5000));
+    EXPECT_EQ(*notices,
+              (QStringList{"Saved Network_Basics.exam in downloads",
+                           "Saved Network_Basics.exam in downloads",
+                           QStringLiteral("Saved Elsewhere.exam in ") +
+                               QString::fromStdString(folder.path().filename().string())}));
+}
+
+TEST_F(AppShellTest, SaveAsWritesWhereTheUserChoseAndACancelWritesNothing) {
+    start();
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    find<TextField>("examTitleField")->setText(QString(5000, QLatin1Char('T')));
+    fake.filePicker.saveAnswers = {std::nullopt};
+    click("saveAsButton");
+    EXPECT_EQ(fake.filePicker.suggestedNames,
+              std::vector<std::string>{std::string(kMaxFileStemBytes, 'T') + ".exam"});
+    settle();
+    EXPECT_TRUE(find<QAbstractButton>("saveExamButton")->isEnabled()) << "a cancel started a save";
+
+    const test_support::TempFolder folder;
+    fake.filePicker.saveAnswers = {folder.path() / "mine.exam"};
+    click("saveAsButton");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::filesystem::exists(folder.path() / "mine.exam"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return notice().startsWith(QStringLiteral("Saved mine.exam in ")); }, 10000));
+    EXPECT_TRUE(fake.fileSaver.savedNames.empty());
+    // The notice stays inside the window.
+    EXPECT_TRUE(shell->rect().contains(shell->notices()->geometry()));
 }
 
 TEST_F(AppShellTest, AFailedSaveSaysWhyAndChangesNothingElse) {

@@ -71,5 +71,44 @@ TEST(DraftSaverTest, FlushWritesThePendingChangeBeforeTheIntervalEnds) {
     EXPECT_EQ(store.load().exam->title, "Kept");
 }
 
+// The open editor's question is written with the draft, off the UI thread;
+// once the editor closes it is removed, at once.
+TEST(DraftSaverTest, KeepsTheEditorsQuestionWhileItIsOpenAndRemovesItAfter) {
+    const test_support::TempFolder folder;
+    ExamDraftStore store(folder.path() / "draft.exam");
+    ExamDocument document(titled("Exam"));
+    DraftSaver saver(
+        store, [&] { return document.snapshot(); }, nullptr, 100ms);
+    QSignalSpy saved(&saver, &DraftSaver::saved);
+
+    Question working(QuestionType::Single, "Half");
+    std::vector<std::thread::id> askedOn;
+    const auto source = [&] {
+        askedOn.push_back(std::this_thread::get_id());
+        return KeptQuestion{working, std::nullopt, 0};
+    };
+    saver.keptQuestionChanged(source);
+    working.text = "Half-written";
+    saver.keptQuestionChanged(source);
+    ASSERT_TRUE(saved.wait(5000));
+    ASSERT_TRUE(store.loadKeptQuestion().has_value());
+    // Asked once, when the save began, for the question as it was then.
+    EXPECT_EQ(store.loadKeptQuestion()->working.text, "Half-written");
+    EXPECT_EQ(askedOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_FALSE(store.load().exam.has_value()) << "an unchanged exam was written";
+
+    saver.keptQuestionChanged(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.loadKeptQuestion().has_value(); }, 5000));
+
+    // Leaving writes it at once, with the exam.
+    working.text = "Last words";
+    document.rename("Renamed");
+    saver.changed();
+    saver.keptQuestionChanged(source);
+    saver.flush();
+    EXPECT_EQ(store.loadKeptQuestion()->working.text, "Last words");
+    EXPECT_EQ(store.load().exam->title, "Renamed");
+}
+
 } // namespace
 } // namespace orvanta

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,20 @@ public:
             file.stream = std::make_unique<FakeFileReadStream>(streamEvents_, &cancelCount);
         }
         return file;
+    }
+
+    // Answers the next save dialogs in turn: a path, or nothing for a cancel.
+    std::deque<std::optional<std::filesystem::path>> saveAnswers;
+    std::vector<std::string> suggestedNames;
+
+    std::optional<std::filesystem::path> chooseSaveFile(std::string_view suggestedName) override {
+        suggestedNames.emplace_back(suggestedName);
+        if (saveAnswers.empty()) {
+            return std::nullopt;
+        }
+        std::optional<std::filesystem::path> answer = std::move(saveAnswers.front());
+        saveAnswers.pop_front();
+        return answer;
     }
 
     static std::vector<std::uint8_t> toBytes(std::string_view s) { return {s.begin(), s.end()}; }

@@ -8,7 +8,9 @@
 #include "tests/support/in_memory_preferences_store.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,23 @@ public:
     std::string failure;
     // Runs inside each save, on the thread that saves (a test can hold it there).
     std::function<void()> whileSaving;
+    // The downloads folder: what each name holds, as saved or put there by a test.
+    std::map<std::string, std::string> files;
+    // Names whose file exists but cannot be read.
+    std::set<std::string> unreadable;
+
+    ExistingFile existing(std::string_view fileName) override {
+        const std::lock_guard lock(mutex_);
+        const std::string name(fileName);
+        if (unreadable.contains(name)) {
+            return {true, std::nullopt};
+        }
+        const auto found = files.find(name);
+        if (found == files.end()) {
+            return {};
+        }
+        return {true, found->second};
+    }
 
     SavedFile save(std::span<const std::uint8_t> bytes, std::string_view fileName,
                    std::string_view mimeType) override {
@@ -38,6 +57,7 @@ public:
         savedNames.emplace_back(fileName);
         savedBytes.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         mimeTypes.emplace_back(mimeType);
+        files[std::string(fileName)] = savedBytes.back();
         return {true, "/downloads/" + std::string(fileName)};
     }
 

@@ -1,4 +1,5 @@
 #include "app/ui/notice_bar.h"
+#include "app/ui/wrapping_label.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -172,18 +173,33 @@ TEST_F(NoticeBarTest, AnActionIsOfferedOnlyWhileItsNoticeShows) {
 
 // A notice quoting a file name of thousands of characters wraps inside the
 // bar, breaking the name where it has no spaces, and the text stays whole.
-TEST_F(NoticeBarTest, ALongFileNameWrapsInsideTheBar) {
+// A 5,000-character title wraps, is cut after a few lines, and the bar stays
+// inside the window at any window size.
+TEST_F(NoticeBarTest, ALongTitleWrapsAndIsCutInsideTheWindow) {
     NoticeBar bar(&window, 5000ms);
     const QString text =
-        QStringLiteral("Imported ") + QString(5000, QLatin1Char('W')) + QStringLiteral(".exam");
+        QStringLiteral("Saved ") + QString(5000, QLatin1Char('W')) + QStringLiteral(".exam");
     bar.post(text);
     ASSERT_TRUE(bar.isVisible());
-    auto* label = bar.findChild<QLabel*>("noticeText");
+    auto* label = bar.findChild<WrappingLabel*>("noticeText");
+    ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), text);
-    EXPECT_LE(bar.geometry().right(), window.width());
-    EXPECT_LE(label->mapTo(&window, QPoint(label->width(), 0)).x(), bar.geometry().right() + 1);
-    EXPECT_GT(bar.height(), 10 * label->fontMetrics().height());
-    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    for (const QSize size : {QSize(800, 600), QSize(320, 140), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.rect().contains(bar.geometry()));
+        EXPECT_LE(label->mapTo(&window, QPoint(label->width(), 0)).x(), bar.geometry().right() + 1);
+        EXPECT_TRUE(label->isElided());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_GT(label->lineCount(label->width()), 1) << "the text did not wrap";
+    }
+
+    // A short text is shown whole.
+    window.resize(800, 600);
+    NoticeBar shortBar(&window, 5000ms);
+    shortBar.post(QStringLiteral("Saved a.exam in Downloads"));
+    EXPECT_FALSE(shortBar.findChild<WrappingLabel*>("noticeText")->isElided());
 }
 
 } // namespace
