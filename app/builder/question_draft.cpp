@@ -32,8 +32,8 @@ QuestionDraft QuestionDraft::of(const Question& question) {
     }
     draft.dragImagePath = question.imagePath;
     draft.dragImageData = question.imageData;
-    draft.dragAnswerImagePath = question.answerImagePath;
-    draft.dragAnswerImageData = question.answerImageData;
+    draft.answerImagePath = question.answerImagePath;
+    draft.answerImageData = question.answerImageData;
     draft.dragSources = question.sources;
     draft.dragTargets = question.targets;
     draft.dragMapping = question.mapping;
@@ -78,8 +78,28 @@ void QuestionDraft::setMarkedCorrect(std::size_t index, bool ticked) {
     }
 }
 
-void QuestionDraft::addChoice() {
-    choices.push_back(Choice{nextChoiceLabel(choices), "", "", ""});
+bool QuestionDraft::addChoice() {
+    std::optional<std::string> label = nextChoiceLabel(choices);
+    if (!label) {
+        return false;
+    }
+    choices.push_back(Choice{std::move(*label), "", "", ""});
+    return true;
+}
+
+bool QuestionDraft::labelClashes(std::size_t index) const {
+    // Saving drops the choices with blank text; the check never sees them.
+    const auto seen = [](const Choice& choice) { return !text::trimView(choice.text).empty(); };
+    if (index >= choices.size() || !seen(choices[index])) {
+        return false;
+    }
+    const std::string label = text::toUpper(choices[index].label);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i != index && seen(choices[i]) && text::toUpper(choices[i].label) == label) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void QuestionDraft::removeChoice(std::size_t index) {
@@ -95,13 +115,13 @@ void QuestionDraft::setTrueFalseAnswer(std::string value) {
 Question QuestionDraft::toQuestion(const Question& original) const {
     Question question(qtype, text::trim(text));
     question.otherType = otherType;
+    question.answerImagePath = answerImagePath;
+    question.answerImageData = answerImageData;
     question.explanation = text::trim(explanation);
     question.tags = splitTags(tags);
     if (qtype == QuestionType::DragDrop) {
         question.imagePath = dragImagePath;
         question.imageData = dragImageData;
-        question.answerImagePath = dragAnswerImagePath;
-        question.answerImageData = dragAnswerImageData;
         question.sources = dragSources;
         question.targets = dragTargets;
         question.mapping = dragMapping;
@@ -125,15 +145,13 @@ Question QuestionDraft::toQuestion(const Question& original) const {
     question.correct = correct;
     question.imagePath = qImagePath;
     question.imageData = qImageData;
-    question.answerImagePath = original.answerImagePath;
-    question.answerImageData = original.answerImageData;
     question.sources = original.sources;
     question.targets = original.targets;
     question.mapping = original.mapping;
     return question;
 }
 
-std::string nextChoiceLabel(const std::vector<Choice>& choices) {
+std::optional<std::string> nextChoiceLabel(const std::vector<Choice>& choices) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string label(1, letter);
         const bool taken = std::any_of(choices.begin(), choices.end(),
@@ -142,7 +160,7 @@ std::string nextChoiceLabel(const std::vector<Choice>& choices) {
             return label;
         }
     }
-    return "A";
+    return std::nullopt;
 }
 
 std::string joinTags(const std::vector<std::string>& tags) {

@@ -6,6 +6,7 @@
 #include "app/text/json.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,9 @@ struct QuestionDraft {
     std::vector<std::string> correct;
     std::string dragImagePath;
     SharedText dragImageData;
-    std::string dragAnswerImagePath;
-    SharedText dragAnswerImageData;
+    // The answer picture, shown with the answer whatever the type.
+    std::string answerImagePath;
+    SharedText answerImageData;
     std::vector<Json> dragSources;
     std::vector<Json> dragTargets;
     LabelMap dragMapping;
@@ -49,8 +51,12 @@ struct QuestionDraft {
     bool isMarkedCorrect(std::size_t index) const;
     // For a single-answer question a tick first clears every other mark.
     void setMarkedCorrect(std::size_t index, bool ticked);
-    // Appends an empty choice with the first free letter.
-    void addChoice();
+    // Appends an empty choice with the first free letter; false, adding nothing,
+    // when every letter is taken.
+    bool addChoice();
+    // Whether another choice the check sees carries this choice's label, compared
+    // upper-cased: the exam could not tell the two apart.
+    bool labelClashes(std::size_t index) const;
     void removeChoice(std::size_t index);
     // "A" (true) or "B" (false) becomes the one correct label.
     void setTrueFalseAnswer(std::string value);
@@ -61,9 +67,9 @@ struct QuestionDraft {
     Question toQuestion(const Question& original) const;
 };
 
-// The first letter A to Z that no choice carries as its exact label; A when all
-// are taken.
-std::string nextChoiceLabel(const std::vector<Choice>& choices);
+// The first letter A to Z that no choice carries as its exact label; nothing when
+// all are taken.
+std::optional<std::string> nextChoiceLabel(const std::vector<Choice>& choices);
 
 std::string joinTags(const std::vector<std::string>& tags);
 // Each piece between separators trimmed; empty pieces dropped.

@@ -2,10 +2,10 @@
 
 #include "app/builder/drag_drop_editor_box.h"
 #include "app/builder/drag_drop_mapping_editor.h"
-#include "app/model/exam_images.h"
+#include "app/builder/picture_field.h"
+#include "app/builder/question_preview.h"
 #include "app/platform/file_picker.h"
-#include "app/platform/picture_decoder.h"
-#include "app/text/base64.h"
+#include "app/platform/when_ready.h"
 #include "app/theme/app_theme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/check_box.h"
@@ -22,8 +22,12 @@
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -39,11 +43,6 @@
 
 namespace orvanta {
 
-struct QuestionEditorDialog::PickedPicture {
-    std::string path;
-    std::string data;
-};
-
 namespace {
 
 struct TypeEntry {
@@ -54,8 +53,6 @@ constexpr std::array<TypeEntry, 4> kTypes{{{QuestionType::Single, "Single choice
                                            {QuestionType::Multiple, "Multiple choice"},
                                            {QuestionType::TrueFalse, "True / False"},
                                            {QuestionType::DragDrop, "Drag & Drop"}}};
-
-const std::vector<std::string> kPictureExtensions{"bmp", "gif", "jpeg", "jpg", "png"};
 
 constexpr QSize kLargestSurface{900, 760};
 constexpr int kWindowMargin = 28;
@@ -83,24 +80,6 @@ QString fileNameOf(const std::string& path) {
     return QString::fromStdString(cut == std::string::npos ? path : path.substr(cut + 1));
 }
 
-QLabel* glyphLabel(char16_t glyph, std::uint32_t colour, QWidget* parent) {
-    auto* label = new QLabel(glyphText(glyph), parent);
-    QFont font(QString::fromLatin1(kIconFontFamily));
-    font.setPixelSize(22);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(toQColor(colour).name()));
-    return label;
-}
-
-OutlinedButton* pictureButton(const QString& text, char16_t glyph, const QString& name,
-                              QWidget* parent) {
-    auto* button = new OutlinedButton(text, parent);
-    button->setObjectName(name);
-    button->setIcon(glyphIcon(glyph, QPalette::Highlight));
-    button->setIconSize(QSize(20, 20));
-    return button;
-}
-
 QWidget* rowOf(std::initializer_list<QWidget*> widgets, QWidget* parent, int stretchAt = -1) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -118,29 +97,13 @@ QWidget* rowOf(std::initializer_list<QWidget*> widgets, QWidget* parent, int str
     return row;
 }
 
-// Decodes and shrinks a choice picture on a worker thread; a null image when the
-// data holds no picture.
-QFuture<QImage> decodeThumbnail(std::string data) {
-    return QtConcurrent::run([data = std::move(data)]() -> QImage {
-        try {
-            const std::optional<Bytes> bytes = imageBytesFromBase64(data);
-            const QImage image = bytes ? decodePicture(*bytes) : QImage();
-            return image.isNull() ? image
-                                  : image.scaled(kThumbnailSize, kThumbnailSize,
-                                                 Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        } catch (const std::exception&) {
-            return QImage();
-        }
-    });
-}
-
 } // namespace
 
 QuestionEditorDialog::QuestionEditorDialog(const Theme& theme, FilePicker& picker,
                                            Question question, QWidget* parent,
                                            std::chrono::milliseconds noticeDuration)
     : theme_(theme), picker_(picker), question_(std::move(question)),
-      draft_(QuestionDraft::of(question_)),
+      draft_(QuestionDraft::of(question_)), unchanged_(draft_.toQuestion(question_)),
       dialog_(new ModalDialog(theme, QStringLiteral("Question Editor"), parent)) {
     dialog_->setObjectName(QStringLiteral("questionEditorDialog"));
     if (auto* title = dialog_->findChild<QLabel*>(QStringLiteral("dialogTitle"))) {
@@ -148,14 +111,21 @@ QuestionEditorDialog::QuestionEditorDialog(const Theme& theme, FilePicker& picke
         bold.setBold(true);
         title->setFont(bold);
     }
-    dialog_->addCloseButton();
+    // Every way out without saving asks first when there is work to lose.
+    QAbstractButton* close = dialog_->addCloseButton();
+    disconnect(close, nullptr, dialog_, nullptr);
+    connect(close, &QAbstractButton::clicked, this, [this] { guard([this] { leave(); }); });
+    dialog_->installEventFilter(this);
     dialog_->setMaximumSurfaceSize(kLargestSurface);
 
     QScrollArea* scroll = transparentScrollArea(buildBody());
     scroll->setObjectName(QStringLiteral("questionEditorScroll"));
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     dialog_->setContent(scroll);
-    dialog_->addAction(QStringLiteral("Cancel"), false);
+    dialog_->addAction(
+        QStringLiteral("Preview"), [this] { guard([this] { showPreview(); }); }, false);
+    dialog_->addAction(
+        QStringLiteral("Cancel"), [this] { guard([this] { leave(); }); }, false);
     dialog_->addAction(
         QStringLiteral("Save Question"), [this] { guard([this] { _save(); }); }, true);
     notices_ = new NoticeBar(dialog_, noticeDuration);
@@ -229,8 +199,11 @@ QWidget* QuestionEditorDialog::buildBody() {
                           QStringLiteral("questionTextField"), &QuestionDraft::text);
     bodyColumn_->addWidget(textField_);
 
-    pictureRow_ = buildPictureRow();
-    bodyColumn_->addWidget(pictureRow_);
+    questionPicture_ = pictureField(
+        QStringLiteral("Load question .jpg/.png"), glyph::kImage,
+        QStringLiteral("No question image selected"), QStringLiteral("loadQuestionImageButton"),
+        QStringLiteral("questionImage"), &QuestionDraft::qImagePath, &QuestionDraft::qImageData);
+    bodyColumn_->addWidget(questionPicture_);
 
     choicesHeader_ = buildChoicesHeader();
     bodyColumn_->addWidget(choicesHeader_);
@@ -260,6 +233,14 @@ QWidget* QuestionEditorDialog::buildBody() {
     dragBox_->setObjectName(QStringLiteral("dragDropSection"));
     bodyColumn_->addWidget(dragBox_);
 
+    // Every type can show a picture with its answer.
+    answerPicture_ =
+        pictureField(QStringLiteral("Load answer .jpg/.png"), glyph::kImageFilterCenterFocus,
+                     QStringLiteral("No answer image selected"),
+                     QStringLiteral("loadAnswerImageButton"), QStringLiteral("answerImage"),
+                     &QuestionDraft::answerImagePath, &QuestionDraft::answerImageData);
+    bodyColumn_->addWidget(answerPicture_);
+
     explanationField_ = textArea(QStringLiteral("Explanation"), 2, 4,
                                  QStringLiteral("explanationField"), &QuestionDraft::explanation);
     bodyColumn_->addWidget(explanationField_);
@@ -277,17 +258,22 @@ QWidget* QuestionEditorDialog::buildBody() {
     return body;
 }
 
-QWidget* QuestionEditorDialog::buildPictureRow() {
-    auto* load = pictureButton(QStringLiteral("Load question .jpg/.png"), glyph::kImage,
-                               QStringLiteral("loadQuestionImageButton"), nullptr);
-    connect(load, &QPushButton::clicked, this, [this] { guard([this] { _pickQuestionImage(); }); });
-    pictureName_ = new ElidedLabel;
-    pictureName_->setObjectName(QStringLiteral("questionImageName"));
-    pictureCheck_ = glyphLabel(glyph::kCheck, kPictureLoadedGreen, nullptr);
-    pictureCheck_->setObjectName(QStringLiteral("questionImageLoaded"));
-    QWidget* row = rowOf({load, pictureName_, pictureCheck_}, nullptr, 1);
-    row->setObjectName(QStringLiteral("questionImageRow"));
-    return row;
+PictureField* QuestionEditorDialog::pictureField(const QString& text, char16_t glyph,
+                                                 const QString& emptyText,
+                                                 const QString& buttonName, const QString& prefix,
+                                                 std::string QuestionDraft::*path,
+                                                 SharedText QuestionDraft::*data) {
+    return new PictureField(PictureField::Inputs{
+        theme_, picker_, text, glyph, emptyText, buttonName, prefix, draft_.*path, draft_.*data,
+        [this, path, data](const std::string& newPath, const SharedText& newData) {
+            guard([&] {
+                draft_.*path = newPath;
+                draft_.*data = newData;
+                edited();
+                rebuild();
+            });
+        },
+        [this](const QString& notice) { notices_->post(notice); }});
 }
 
 QWidget* QuestionEditorDialog::buildChoicesHeader() {
@@ -332,16 +318,6 @@ void QuestionEditorDialog::buildDragDrop() {
     column->addWidget(regionEditor_);
     column->addSpacing(10);
 
-    auto* load =
-        pictureButton(QStringLiteral("Load answer .jpg/.png"), glyph::kImageFilterCenterFocus,
-                      QStringLiteral("loadAnswerImageButton"), nullptr);
-    connect(load, &QPushButton::clicked, this,
-            [this] { guard([this] { _pickDragAnswerImage(); }); });
-    answerPictureName_ = new ElidedLabel;
-    answerPictureName_->setObjectName(QStringLiteral("answerImageName"));
-    column->addWidget(rowOf({load, answerPictureName_}, dragBox_, 1));
-    column->addSpacing(kGap);
-
     mappingEditor_ = new DragDropMappingEditor(
         DragDropMappingEditor::Inputs{theme_, draft_.dragSources, draft_.dragTargets,
                                       draft_.dragMapping,
@@ -370,6 +346,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     connect(row.label, &TextField::textChanged, this, [this, index](const QString& text) {
         if (!filling_) {
             draft_.setChoiceLabel(index, text.toStdString());
+            markLabelClashes();
             edited();
         }
     });
@@ -380,6 +357,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     connect(row.text, &TextField::textChanged, this, [this, index](const QString& text) {
         if (!filling_ && index < draft_.choices.size()) {
             draft_.choices[index].text = text.toStdString();
+            markLabelClashes();
             edited();
         }
     });
@@ -411,12 +389,30 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     row.thumbnail->setSizePolicy(keepRoom);
     row.thumbnail->hide();
 
+    row.removePicture =
+        new IconButton(glyphText(glyph::kClose), QStringLiteral("Remove picture"), row.row);
+    row.removePicture->setObjectName(QStringLiteral("choiceImageRemoveButton"));
+    QSizePolicy keepButtonRoom = row.removePicture->sizePolicy();
+    keepButtonRoom.setRetainSizeWhenHidden(true);
+    row.removePicture->setSizePolicy(keepButtonRoom);
+    connect(row.removePicture, &QAbstractButton::clicked, this, [this, index] {
+        guard([&] {
+            if (index < draft_.choices.size()) {
+                draft_.choices[index].imagePath.clear();
+                draft_.choices[index].imageData.clear();
+                edited();
+                rebuild();
+            }
+        });
+    });
+
     row.remove =
         new IconButton(glyphText(glyph::kDelete), QStringLiteral("Delete choice"), row.row);
     row.remove->setObjectName(QStringLiteral("choiceDeleteButton"));
     connect(row.remove, &QAbstractButton::clicked, this, [this, index] {
         guard([&] {
             draft_.removeChoice(index);
+            ++choiceListChanges_;
             edited();
             rebuild();
         });
@@ -427,6 +423,7 @@ QuestionEditorDialog::ChoiceRow QuestionEditorDialog::makeChoiceRow(std::size_t 
     layout->addWidget(row.correct);
     layout->addWidget(row.picture);
     layout->addWidget(row.thumbnail);
+    layout->addWidget(row.removePicture);
     layout->addWidget(row.remove);
     choicesColumn_->addWidget(row.row);
     return row;
@@ -441,10 +438,9 @@ void QuestionEditorDialog::rebuild() {
 
     typeSelector_->setCurrentIndex(typeIndex(qtype));
 
-    pictureRow_->setVisible(!dragDrop);
-    pictureName_->setText(draft_.qImagePath.empty() ? QStringLiteral("No question image selected")
-                                                    : fileNameOf(draft_.qImagePath));
-    pictureCheck_->setVisible(!draft_.qImageData.empty());
+    questionPicture_->setVisible(!dragDrop);
+    questionPicture_->setPicture(draft_.qImagePath, draft_.qImageData);
+    answerPicture_->setPicture(draft_.answerImagePath, draft_.answerImageData);
 
     choicesHeader_->setVisible(withChoices);
     choicesBox_->setVisible(withChoices);
@@ -470,9 +466,6 @@ void QuestionEditorDialog::rebuild() {
     dragBox_->setVisible(dragDrop);
     if (dragDrop) {
         buildDragDrop();
-        answerPictureName_->setText(draft_.dragAnswerImagePath.empty()
-                                        ? QStringLiteral("No answer image selected")
-                                        : fileNameOf(draft_.dragAnswerImagePath));
     }
     filling_ = false;
 }
@@ -503,6 +496,32 @@ void QuestionEditorDialog::rebuildChoices() {
             row.picture->style()->polish(row.picture);
         }
         showThumbnail(row, choice.imageData);
+        row.removePicture->setVisible(hasPicture || !choice.imagePath.empty());
+    }
+    markLabelClashes();
+}
+
+void QuestionEditorDialog::markLabelClashes() {
+    const QColor error = toQColor(theme_.scheme().error);
+    for (std::size_t i = 0; i < choiceRows_.size(); ++i) {
+        TextField* field = choiceRows_[i].label;
+        const bool clash = draft_.labelClashes(i);
+        if (field->property("labelClash").toBool() == clash) {
+            continue;
+        }
+        field->setProperty("labelClash", clash);
+        // The field paints its label in these roles; the text inside follows its own
+        // style sheet, which outranks the application's.
+        // Only the roles set here are resolved; the rest keep following the theme.
+        QPalette palette;
+        if (clash) {
+            palette.setColor(QPalette::PlaceholderText, error);
+            palette.setColor(QPalette::Highlight, error);
+        }
+        field->setPalette(palette);
+        field->lineEdit()->setStyleSheet(clash ? QStringLiteral("color: %1;").arg(error.name())
+                                               : QString());
+        field->update();
     }
 }
 
@@ -520,8 +539,11 @@ void QuestionEditorDialog::showThumbnail(ChoiceRow& row, const std::string& imag
     const auto known = thumbnails_.find(key);
     if (known == thumbnails_.end()) {
         thumbnails_.emplace(key, QPixmap());
-        whenDecoded(decodeThumbnail(imageData), this,
-                    [this, key](const QImage& image) { thumbnailDecoded(key, image); });
+        whenReady(
+            PictureField::checkAsync({}, nullptr, imageData, QSize(kThumbnailSize, kThumbnailSize)),
+            this, [this, key](const PictureField::Checked& checked) {
+                thumbnailDecoded(key, checked.preview);
+            });
         row.thumbnail->hide();
         return;
     }
@@ -549,6 +571,47 @@ void QuestionEditorDialog::typeChosen(int index) {
     rebuild();
 }
 
+bool QuestionEditorDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != dialog_ || leaving_) {
+        return false;
+    }
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+    if (escape || event->type() == QEvent::Close) {
+        event->ignore();
+        guard([this] { leave(); });
+        return true;
+    }
+    return false;
+}
+
+void QuestionEditorDialog::leave() {
+    if (workingQuestion() != unchanged_ && !confirmDiscard()) {
+        return;
+    }
+    leaving_ = true;
+    dialog_->reject();
+    leaving_ = false;
+}
+
+void QuestionEditorDialog::showPreview() {
+    // Sized like the exam page in the window the dialog opened over.
+    QuestionPreview preview(theme_, workingQuestion(), dialog_->parentWidget());
+    preview.exec();
+}
+
+bool QuestionEditorDialog::confirmDiscard() {
+    ModalDialog confirm(theme_, QStringLiteral("Discard changes?"), dialog_);
+    confirm.setObjectName(QStringLiteral("discardChangesDialog"));
+    auto* text = new QLabel(QStringLiteral("The changes to this question will be lost."));
+    text->setWordWrap(true);
+    confirm.setContent(text);
+    confirm.addAction(QStringLiteral("Keep editing"), false);
+    confirm.addAction(QStringLiteral("Discard"), true, true);
+    return confirm.exec() == QDialog::Accepted;
+}
+
 Question QuestionEditorDialog::workingQuestion() const {
     return draft_.toQuestion(question_);
 }
@@ -574,61 +637,43 @@ void QuestionEditorDialog::_save() {
 }
 
 void QuestionEditorDialog::_addChoice() {
-    draft_.addChoice();
+    if (!draft_.addChoice()) {
+        notices_->post(QStringLiteral("Every label from A to Z is in use"));
+        return;
+    }
+    ++choiceListChanges_;
     edited();
     rebuild();
 }
 
-std::optional<QuestionEditorDialog::PickedPicture>
-QuestionEditorDialog::pickPicture(bool preferPickedBytes) {
-    std::optional<PickedFile> file;
-    try {
-        file = picker_.pickFile(kPictureExtensions);
-    } catch (const FilePickerError&) {
-        return std::nullopt;
-    }
-    if (!file) {
-        return std::nullopt;
-    }
-    if (file->stream) {
-        // Only the bytes or the path are used; the stream is let go unread.
-        file->stream->cancel();
-    }
-    PickedPicture picture{file->path, {}};
-    if (preferPickedBytes && file->bytes) {
-        picture.data = base64Encode(file->bytes->data(), file->bytes->size());
-    } else {
-        picture.data = imagePathToBase64(file->path);
-    }
-    return picture;
-}
-
-void QuestionEditorDialog::_pickQuestionImage() {
-    if (std::optional<PickedPicture> picture = pickPicture(false)) {
-        draft_.qImagePath = std::move(picture->path);
-        draft_.qImageData = std::move(picture->data);
-        edited();
-        rebuild();
-    }
-}
-
 void QuestionEditorDialog::_pickChoiceImage(std::size_t index) {
-    std::optional<PickedPicture> picture = pickPicture(true);
-    if (picture && index < draft_.choices.size()) {
-        draft_.choices[index].imagePath = std::move(picture->path);
-        draft_.choices[index].imageData = std::move(picture->data);
-        edited();
-        rebuild();
+    std::optional<PictureField::PickedPicture> picked = PictureField::pickPicture(picker_);
+    if (!picked) {
+        return;
     }
-}
-
-void QuestionEditorDialog::_pickDragAnswerImage() {
-    if (std::optional<PickedPicture> picture = pickPicture(false)) {
-        draft_.dragAnswerImagePath = std::move(picture->path);
-        draft_.dragAnswerImageData = std::move(picture->data);
-        edited();
-        rebuild();
-    }
+    std::string path = picked->path;
+    std::shared_ptr<const Bytes> bytes = std::move(picked->bytes);
+    const QString name = fileNameOf(path.empty() ? picked->name : path);
+    const std::uint64_t changes = choiceListChanges_;
+    whenReady(
+        PictureField::checkAsync(path, std::move(bytes), {}, QSize(kThumbnailSize, kThumbnailSize)),
+        this, [this, index, changes, path, name](const PictureField::Checked& checked) {
+            guard([&] {
+                if (changes != choiceListChanges_ || index >= draft_.choices.size()) {
+                    return;
+                }
+                if (!checked.problem.isEmpty()) {
+                    notices_->post(QStringLiteral("%1: %2").arg(name, checked.problem));
+                    return;
+                }
+                draft_.choices[index].imagePath = path;
+                draft_.choices[index].imageData = checked.data;
+                thumbnails_.emplace(std::hash<std::string>{}(checked.data),
+                                    QPixmap::fromImage(checked.preview));
+                edited();
+                rebuild();
+            });
+        });
 }
 
 std::optional<Question> editQuestion(const Theme& theme, FilePicker& picker,

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ class ElidedLabel;
 class FilePicker;
 class IconButton;
 class ModalDialog;
+class PictureField;
 class SegmentedSelector;
 class TextArea;
 class TextField;
@@ -69,7 +71,18 @@ public:
     // Called after every change of the working copies.
     void setOnEdited(std::function<void()> onEdited);
 
+protected:
+    // Esc and closing the window leave like "Cancel".
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Closes without a question, after asking when the working copies differ from
+    // the question as it came.
+    void leave();
+    // The working question as the candidate will see it.
+    void showPreview();
+    // "Discard changes?": true when the user chose to discard.
+    bool confirmDiscard();
     // Runs the work of a handler; what it throws becomes a notice.
     void guard(const std::function<void()>& action);
     struct ChoiceRow {
@@ -80,11 +93,14 @@ private:
         IconButton* picture = nullptr;
         QLabel* thumbnail = nullptr;
         std::size_t thumbnailKey = 0;
+        IconButton* removePicture = nullptr;
         IconButton* remove = nullptr;
     };
 
     QWidget* buildBody();
-    QWidget* buildPictureRow();
+    PictureField* pictureField(const QString& text, char16_t glyph, const QString& emptyText,
+                               const QString& buttonName, const QString& prefix,
+                               std::string QuestionDraft::*path, SharedText QuestionDraft::*data);
     QWidget* buildChoicesHeader();
     QWidget* buildTrueFalse();
     void buildDragDrop();
@@ -95,23 +111,24 @@ private:
     // Brings every widget up to date with the working copies.
     void rebuild();
     void rebuildChoices();
+    // Colours the label fields of choices that share a label as errors.
+    void markLabelClashes();
     void showThumbnail(ChoiceRow& row, const std::string& imageData);
     void thumbnailDecoded(std::size_t key, const QImage& image);
 
     void typeChosen(int index);
     void _save();
     void _addChoice();
-    void _pickQuestionImage();
     void _pickChoiceImage(std::size_t index);
-    void _pickDragAnswerImage();
-    struct PickedPicture;
-    // Nothing when the user cancels or the picker fails.
-    std::optional<PickedPicture> pickPicture(bool preferPickedBytes);
 
     const Theme& theme_;
     FilePicker& picker_;
     const Question question_;
     QuestionDraft draft_;
+    // The working copies as they came, built into a question: what "no changes" means.
+    const Question unchanged_;
+    // Set while the dialog closes itself, so that its own closing is let through.
+    bool leaving_ = false;
     std::optional<Question> saved_;
     std::function<void()> onEdited_;
     // Set while rebuild fills the fields, so that filling is not taken for typing.
@@ -122,9 +139,7 @@ private:
     QVBoxLayout* bodyColumn_ = nullptr;
     DropDown* typeSelector_ = nullptr;
     TextArea* textField_ = nullptr;
-    QWidget* pictureRow_ = nullptr;
-    ElidedLabel* pictureName_ = nullptr;
-    QLabel* pictureCheck_ = nullptr;
+    PictureField* questionPicture_ = nullptr;
     QWidget* choicesHeader_ = nullptr;
     QWidget* choicesBox_ = nullptr;
     QVBoxLayout* choicesColumn_ = nullptr;
@@ -133,13 +148,16 @@ private:
     QWidget* dragBox_ = nullptr;
     DragDropEditorBox* regionEditor_ = nullptr;
     DragDropMappingEditor* mappingEditor_ = nullptr;
-    ElidedLabel* answerPictureName_ = nullptr;
+    PictureField* answerPicture_ = nullptr;
     TextArea* explanationField_ = nullptr;
     TextField* tagsField_ = nullptr;
 
     // Choice thumbnails by a hash of their picture data, each decoded once, off the
     // UI thread; a null picture while decoding or when the data holds none.
     std::unordered_map<std::size_t, QPixmap> thumbnails_;
+    // Counts added and removed choices: a choice picture checked meanwhile may
+    // belong to another row by then, and is dropped.
+    std::uint64_t choiceListChanges_ = 0;
 };
 
 // Runs the question editor modally over `parent`: the saved question, or nothing
