@@ -13,6 +13,7 @@
 #include "app/shell/login_screen.h"
 #include "app/shell/settings_view.h"
 #include "app/ui/buttons.h"
+#include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/navigation_rail.h"
@@ -379,13 +380,24 @@ void AppShell::saveEnded(const ExamSaveOutcome& outcome) {
 void AppShell::askBeforeReplacing(PreparedExamFile prepared) {
     ModalDialog dialog(theme_, QStringLiteral("Replace the file?"), window());
     dialog.setObjectName(QStringLiteral("replaceFileDialog"));
+    // The name on a line of its own, cut when long; the question under it.
+    auto* content = new QWidget;
+    auto* lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    auto* name = new ElidedLabel(QString::fromStdString(prepared.fileName), content);
+    name->setObjectName(QStringLiteral("replaceFileName"));
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
     auto* text = new WrappingLabel(
-        QStringLiteral("A file named %1 is already in your downloads folder and holds another "
-                       "exam. Replace it, or save this exam under another name?")
-            .arg(QString::fromStdString(prepared.fileName)));
+        QStringLiteral("Your downloads folder has a file of this name that holds another exam."),
+        content);
     text->setObjectName(QStringLiteral("replaceFileText"));
-    text->setTextFormat(Qt::PlainText);
-    dialog.setContent(text);
+    text->setMinimumHeight(2 * text->fontMetrics().lineSpacing());
+    lines->addWidget(name);
+    lines->addWidget(text);
+    dialog.setContent(content);
     enum Choice { Cancel = 0, Replace = 1, SaveAs = 2 };
     dialog.addAction(QStringLiteral("Cancel"), false);
     dialog.addAction(QStringLiteral("Save as..."), [&dialog] { dialog.done(SaveAs); });
