@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 namespace orvanta {
 
@@ -91,6 +92,7 @@ RoleRights RoleRights::of(const std::optional<std::string>& role) {
         rights.mayEditExam = true;
         rights.seesAllResults = true;
         rights.mayClearResults = true;
+        rights.mayGiveExtraTime = true;
         rights.roleOfCreatedLogins = "admin";
         rights.rolesOfCreatedLogins = {"admin", "student"};
         return rights;
@@ -220,6 +222,40 @@ const UserEntry* UserTable::find(std::string_view userId) const {
     const auto it = std::find_if(users_.begin(), users_.end(),
                                  [&](const auto& user) { return user.first == userId; });
     return it == users_.end() ? nullptr : &it->second;
+}
+
+std::int64_t UserTable::extraTimePercent(std::string_view userId) const {
+    const UserEntry* entry = find(userId);
+    const std::string* value = entry != nullptr ? entry->find(kExtraTimeField) : nullptr;
+    if (value == nullptr) {
+        return 100;
+    }
+    const std::optional<std::int64_t> percent = text::parseWholeNumber(*value);
+    for (const std::int64_t choice : kExtraTimeChoices) {
+        if (percent == choice) {
+            return choice;
+        }
+    }
+    return 100;
+}
+
+bool UserTable::setExtraTimePercent(std::string_view userId, std::int64_t percent, bool* saved) {
+    const auto& choices = kExtraTimeChoices;
+    UserEntry* entry = userId == kOwnerId ? nullptr : findMutable(userId);
+    if (entry == nullptr ||
+        std::find(std::begin(choices), std::end(choices), percent) == std::end(choices)) {
+        return false;
+    }
+    if (percent == 100) {
+        entry->erase(kExtraTimeField);
+    } else {
+        entry->set(kExtraTimeField, std::to_string(percent));
+    }
+    const bool stored = save();
+    if (saved != nullptr) {
+        *saved = stored;
+    }
+    return true;
 }
 
 UserEntry* UserTable::findMutable(std::string_view userId) {

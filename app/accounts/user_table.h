@@ -4,6 +4,7 @@
 #include "app/accounts/page.h"
 #include "app/accounts/password_hasher.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ struct RoleRights {
     bool mayEditExam = false;
     bool seesAllResults = false;
     bool mayClearResults = false;
+    // Gives logins extra time on their attempts.
+    bool mayGiveExtraTime = false;
     std::string roleOfCreatedLogins;
     // The roles a login this user creates may be given, roleOfCreatedLogins
     // first; a single one leaves nothing to choose.
@@ -91,6 +94,10 @@ public:
     static constexpr const char* kInvalidCredentials = "Invalid credentials";
     static constexpr const char* kEnterBoth = "Enter both UserID and password";
     static constexpr const char* kAlreadyExists = "That UserID already exists";
+    // A login's extra time on every attempt, in percent of the time limit, kept as
+    // one more text of its entry (earlier versions carry it along untouched).
+    static constexpr const char* kExtraTimeField = "extra_time_percent";
+    static constexpr std::int64_t kExtraTimeChoices[] = {100, 125, 150, 200};
 
     // The logins of a decoded table text, in stored order: each member but
     // "Admin" whose value is an object, its values as texts (any other value
@@ -113,6 +120,13 @@ public:
 
     // Exact, case-sensitive look-up.
     const UserEntry* find(std::string_view userId) const;
+    // The login's extra time: one of kExtraTimeChoices, 100 when it has none or
+    // an entry holds anything else.
+    std::int64_t extraTimePercent(std::string_view userId) const;
+    // Gives a stored login extra time (100 takes it away) and saves the table;
+    // false, and nothing changes, for the owner account, an unknown login or a
+    // value that is no choice. `saved` tells whether the store took it.
+    bool setExtraTimePercent(std::string_view userId, std::int64_t percent, bool* saved = nullptr);
     const std::vector<std::pair<std::string, UserEntry>>& users() const { return users_; }
 
     // Looks the user id up as given, then trimmed, and checks the password

@@ -239,19 +239,39 @@ bool attemptStateFits(const AttemptState& state, std::size_t questionCount) {
 
 namespace {
 
-std::chrono::microseconds remainingOf(std::int64_t limitMinutes, TimePoint startedAt,
-                                      TimePoint now) {
-    return std::chrono::minutes(std::min(limitMinutes, ExamAttempt::kLongestTimeLimitMinutes)) -
+// Extra time stays within what a login can be given; below 100 would take time away.
+std::int64_t clampedPercent(std::int64_t percent) {
+    return std::clamp<std::int64_t>(percent, 100, 400);
+}
+
+std::chrono::microseconds remainingOf(std::int64_t limitMinutes, std::int64_t extraTimePercent,
+                                      TimePoint startedAt, TimePoint now) {
+    // A minute in microseconds divides by 100, so the stretch is exact and, with the
+    // longest limit, far from overflowing.
+    const std::chrono::microseconds limit =
+        std::chrono::minutes(std::min(limitMinutes, ExamAttempt::kLongestTimeLimitMinutes));
+    return limit / 100 * clampedPercent(extraTimePercent) -
            std::chrono::duration_cast<std::chrono::microseconds>(now - startedAt);
 }
 
 } // namespace
 
-std::optional<std::chrono::microseconds> timeLeft(const AttemptState& state, TimePoint now) {
+std::optional<std::chrono::microseconds> timeLeft(const AttemptState& state, TimePoint now,
+                                                  std::int64_t extraTimePercent) {
     if (state.timeLimitMinutes <= 0) {
         return std::nullopt;
     }
-    return remainingOf(state.timeLimitMinutes, state.startedAt, now);
+    return remainingOf(state.timeLimitMinutes, extraTimePercent, state.startedAt, now);
+}
+
+std::int64_t timeWarningFor(std::chrono::microseconds left) {
+    std::int64_t warning = 0;
+    for (const std::int64_t minutes : kTimeWarningMinutes) {
+        if (left <= std::chrono::minutes(minutes)) {
+            warning = minutes;
+        }
+    }
+    return warning;
 }
 
 ExamAttempt::ExamAttempt(ExamSnapshot exam, std::string username, const Clock& clock,
@@ -274,7 +294,31 @@ ExamAttempt::StartResult ExamAttempt::start(std::string_view candidateName) {
         RandomBits bits = random_();
         std::shuffle(order->begin(), order->end(), BitsGenerator{&bits});
     }
-    order_ = std::move(*order);
+    return begin(candidateName, std::move(*order));
+}
+
+ExamAttempt::StartResult ExamAttempt::startWith(std::string_view candidateName,
+                                                const std::vector<std::size_t>& questions) {
+    std::vector<std::size_t> order;
+    std::vector<bool> taken(exam_->questions.size(), false);
+    for (const std::size_t index : questions) {
+        if (index < taken.size() && !taken[index]) {
+            taken[index] = true;
+            order.push_back(index);
+        }
+    }
+    if (order.empty()) {
+        return StartResult::NoQuestions;
+    }
+    if (text::trimView(candidateName).empty()) {
+        return StartResult::NoCandidateName;
+    }
+    return begin(candidateName, std::move(order));
+}
+
+ExamAttempt::StartResult ExamAttempt::begin(std::string_view candidateName,
+                                            std::vector<std::size_t> order) {
+    order_ = std::move(order);
     current_ = 0;
     answers_.clear();
     dragAnswers_.clear();
@@ -285,8 +329,26 @@ ExamAttempt::StartResult ExamAttempt::start(std::string_view candidateName) {
     candidate_ = text::trim(candidateName);
     timeLimitMinutes_ = exam_->timeLimitMinutes;
     changed();
-    showTime();
+    resetWarnings();
     return StartResult::Started;
+}
+
+void ExamAttempt::setExtraTimePercent(std::int64_t percent) {
+    extraTimePercent_ = clampedPercent(percent);
+}
+
+void ExamAttempt::resetWarnings() {
+    timeWarning_ = 0;
+    showTime();
+    warned_ = timeWarning_;
+}
+
+std::optional<std::int64_t> ExamAttempt::takeTimeWarning() {
+    if (timeWarning_ == 0 || (warned_ != 0 && timeWarning_ >= warned_)) {
+        return std::nullopt;
+    }
+    warned_ = timeWarning_;
+    return timeWarning_;
 }
 
 bool ExamAttempt::resume(const AttemptState& state) {
@@ -304,7 +366,7 @@ bool ExamAttempt::resume(const AttemptState& state) {
     showAnswer_ = false;
     imageExpanded_ = false;
     changed();
-    showTime();
+    resetWarnings();
     return true;
 }
 
@@ -331,12 +393,13 @@ bool ExamAttempt::showTime() {
         std::chrono::duration_cast<std::chrono::microseconds>(now - *startedAt_);
     if (timeLimitMinutes_ > 0) {
         const std::chrono::microseconds remaining =
-            remainingOf(timeLimitMinutes_, *startedAt_, now);
+            remainingOf(timeLimitMinutes_, extraTimePercent_, *startedAt_, now);
         if (std::chrono::duration_cast<std::chrono::seconds>(remaining).count() <= 0) {
             timeText_ = "0:00";
             return false;
         }
         shown = remaining;
+        timeWarning_ = timeWarningFor(remaining);
     }
     timeText_ = human(shown);
     return true;
@@ -392,10 +455,18 @@ std::optional<ResultRecord> ExamAttempt::submit() {
     record.passed = record.percent >= exam_->passingScorePercent;
     record.timestamp = localTimestamp(clock_.now());
     record.details = joinDetailLines(lines);
+    record.candidate = candidate_;
+    for (const std::size_t position : flagged_) {
+        record.flagged.push_back(static_cast<std::int64_t>(position + 1));
+    }
+    for (const std::size_t index : order_) {
+        record.questionNumbers.push_back(static_cast<std::int64_t>(index + 1));
+    }
 
     order_.clear();
     current_ = 0;
     timeText_ = "0:00";
+    timeWarning_ = 0;
     startedAt_.reset();
     changed();
     return record;
@@ -428,6 +499,9 @@ void ExamAttempt::previousQuestion() {
 }
 
 void ExamAttempt::toggleAnswer() {
+    if (exam_->examMode) {
+        return;
+    }
     showAnswer_ = !showAnswer_;
 }
 
@@ -486,6 +560,19 @@ void ExamAttempt::setFlagged(bool flagged) {
     }
 }
 
+void ExamAttempt::goTo(std::size_t position) {
+    if (position >= order_.size() || position == current_) {
+        return;
+    }
+    current_ = position;
+    changed();
+    leaveQuestion();
+}
+
+bool ExamAttempt::isAnswered(std::size_t position) const {
+    return answers_.count(position) != 0 || dragAnswers_.count(position) != 0;
+}
+
 void ExamAttempt::toggleImageExpanded() {
     imageExpanded_ = !imageExpanded_;
 }
@@ -495,20 +582,25 @@ std::size_t ExamAttempt::answeredCount() const {
 }
 
 void ExamAttempt::resetExam() {
+    if (exam_->examMode || order_.empty()) {
+        return;
+    }
     current_ = 0;
     answers_.clear();
     dragAnswers_.clear();
     flagged_.clear();
     leaveQuestion();
     startedAt_ = clock_.now();
-    timeText_ = "0:00";
     changed();
+    resetWarnings();
+    timeText_ = "0:00";
 }
 
 void ExamAttempt::exitExam() {
     order_.clear();
     current_ = 0;
     timeText_ = "0:00";
+    timeWarning_ = 0;
     startedAt_.reset();
     leaveQuestion();
     changed();

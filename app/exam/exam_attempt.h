@@ -71,7 +71,15 @@ bool attemptStateFits(const AttemptState& state, std::size_t questionCount);
 
 // The time left of a limited attempt at `now`, counted from its start on the
 // wall clock (time the program was closed counts); nothing without a limit.
-std::optional<std::chrono::microseconds> timeLeft(const AttemptState& state, TimePoint now);
+// `extraTimePercent` stretches the limit (125 gives a quarter more).
+std::optional<std::chrono::microseconds> timeLeft(const AttemptState& state, TimePoint now,
+                                                  std::int64_t extraTimePercent = 100);
+
+// The minutes left at which the candidate is warned, largest first.
+inline constexpr std::int64_t kTimeWarningMinutes[] = {10, 5, 1};
+// The warning a clock showing `left` is under: the smallest of kTimeWarningMinutes
+// that `left` does not exceed, or 0 above them all.
+std::int64_t timeWarningFor(std::chrono::microseconds left);
 
 // The logic of one exam page: which questions an attempt uses, the answers, the
 // clock and the scoring. It reads the exam, never changes it, and owns no timer:
@@ -97,6 +105,16 @@ public:
                 RandomFactory random = freshlySeededRandom());
 
     StartResult start(std::string_view candidateName);
+    // An attempt of exactly these questions (indexes into the exam), in this order,
+    // whatever the exam's range and shuffling say; to practise the ones an earlier
+    // attempt got wrong or flagged. Indexes outside the exam, and repeats, are left
+    // out; NoQuestions when none remains.
+    StartResult startWith(std::string_view candidateName,
+                          const std::vector<std::size_t>& questions);
+    // Stretches the time limit of the attempts started or resumed from now on;
+    // 100 is the exam's own limit, 150 half as long again.
+    void setExtraTimePercent(std::int64_t percent);
+    std::int64_t extraTimePercent() const { return extraTimePercent_; }
     // Carries on an interrupted attempt from its state; false, and nothing
     // changes, when the state does not fit the exam. The clock is not checked
     // here: a tick() right after ends an attempt whose time ran out meanwhile.
@@ -111,6 +129,8 @@ public:
     void chooseChoice(std::string_view label);
     void recordDragAnswer(LabelMap mapping);
     void setFlagged(bool flagged);
+    // Moves to a position of the attempt (the review palette); nothing outside it.
+    void goTo(std::size_t position);
     void toggleImageExpanded();
     void resetExam();
     void exitExam();
@@ -138,6 +158,14 @@ public:
     const std::string& timeText() const { return timeText_; }
     bool showAnswer() const { return showAnswer_; }
     bool imageExpanded() const { return imageExpanded_; }
+    // In exam mode the answer is never shown and the attempt cannot be restarted.
+    bool examMode() const { return exam_->examMode; }
+    bool isAnswered(std::size_t position) const;
+    // The time warning the clock is under now (10, 5 or 1), or 0.
+    std::int64_t timeWarning() const { return timeWarning_; }
+    // A warning reached since the last call, once each; nothing otherwise. An
+    // attempt whose limit starts below a warning is not warned of it.
+    std::optional<std::int64_t> takeTimeWarning();
     const std::optional<TimePoint>& startedAt() const { return startedAt_; }
 
 private:
@@ -145,6 +173,8 @@ private:
     void changed() { ++revision_; }
     // Brings the clock text up to date; false when the time limit has run out.
     bool showTime();
+    StartResult begin(std::string_view candidateName, std::vector<std::size_t> order);
+    void resetWarnings();
 
     ExamSnapshot exam_;
     std::string username_;
@@ -159,6 +189,9 @@ private:
     std::optional<TimePoint> startedAt_;
     std::string candidate_;
     std::int64_t timeLimitMinutes_ = 0;
+    std::int64_t extraTimePercent_ = 100;
+    std::int64_t timeWarning_ = 0;
+    std::int64_t warned_ = 0;
     std::uint64_t revision_ = 0;
     std::string timeText_ = "0:00";
     bool showAnswer_ = false;

@@ -47,6 +47,9 @@ template <typename Sink> void visitExamFields(const Exam& e, Sink& sink) {
     sink.number("passing_score_percent", e.passingScorePercent);
     sink.text("question_range", e.questionRange);
     sink.boolean("random_questions", e.randomQuestions);
+    if (e.examMode) {
+        sink.boolean("exam_mode", true);
+    }
     sink.objects("questions", e.questions,
                  [](const Question& q, auto& inner) { visitQuestionFields(q, inner); });
 }

@@ -22,6 +22,7 @@ Exam Exam::fromJson(Json&& json) {
         json::wholeNumberFrom(json, {"passing_score_percent", "passingScorePercent"}, 70);
     exam.questionRange = detail::takeText(json, {"question_range", "questionRange"});
     exam.randomQuestions = detail::takeBool(json, {"random_questions", "randomQuestions"});
+    exam.examMode = detail::takeBool(json, {"exam_mode", "examMode"});
     if (Json::array_t* questions = detail::takeArray(json, "questions")) {
         detail::requireObjects(*questions, "questions");
         exam.questions.reserve(questions->size());

@@ -20,6 +20,9 @@ struct Exam {
     std::int64_t passingScorePercent = 70;
     std::string questionRange;
     bool randomQuestions = false;
+    // An exam that counts: no answers shown, no restart. Written only when on, so
+    // the files of exams without it stay as they were.
+    bool examMode = false;
     QuestionList questions;
 
     // Throws FormatError when the value is not an object or a key holds the wrong kind.

@@ -6,9 +6,9 @@
 namespace orvanta {
 
 ExamSettings ExamSettings::of(const Exam& exam) {
-    return ExamSettings{exam.description,    exam.timeLimitMinutes, exam.passingScorePercent,
-                        exam.questionRange,  exam.shuffleQuestions, exam.shuffleChoices,
-                        exam.randomQuestions};
+    return ExamSettings{exam.description,     exam.timeLimitMinutes, exam.passingScorePercent,
+                        exam.questionRange,   exam.shuffleQuestions, exam.shuffleChoices,
+                        exam.randomQuestions, exam.examMode};
 }
 
 void ExamSettings::applyTo(Exam& exam) const {
@@ -19,6 +19,7 @@ void ExamSettings::applyTo(Exam& exam) const {
     exam.shuffleQuestions = shuffleQuestions;
     exam.shuffleChoices = shuffleChoices;
     exam.randomQuestions = randomQuestions;
+    exam.examMode = examMode;
 }
 
 std::int64_t timeLimitFromText(std::string_view text) {

@@ -18,6 +18,7 @@ struct ExamSettings {
     bool shuffleQuestions = false;
     bool shuffleChoices = false;
     bool randomQuestions = false;
+    bool examMode = false;
 
     static ExamSettings of(const Exam& exam);
     void applyTo(Exam& exam) const;

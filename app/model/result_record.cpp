@@ -5,6 +5,26 @@
 
 namespace orvanta {
 
+namespace {
+
+// The whole numbers of an array; anything else in it, or a value that is no
+// array, is left out.
+std::vector<std::int64_t> wholeNumbers(const Json& json, std::string_view key) {
+    std::vector<std::int64_t> numbers;
+    const Json* array = json::firstPresent(json, {key});
+    if (array == nullptr || !array->is_array()) {
+        return numbers;
+    }
+    for (const Json& item : *array) {
+        if (item.is_number_integer()) {
+            numbers.push_back(item.get<std::int64_t>());
+        }
+    }
+    return numbers;
+}
+
+} // namespace
+
 ResultRecord ResultRecord::fromJson(const Json& json) {
     ResultRecord r;
     r.username = json::textOf(json, {"username"});
@@ -20,6 +40,9 @@ ResultRecord ResultRecord::fromJson(const Json& json) {
     r.passed = passed != nullptr && passed->is_boolean() && passed->get<bool>();
     r.timestamp = json::textOf(json, {"timestamp"});
     r.details = json::textOf(json, {"details"});
+    r.candidate = json::textOf(json, {"candidate"});
+    r.flagged = wholeNumbers(json, "flagged");
+    r.questionNumbers = wholeNumbers(json, "questions");
     return r;
 }
 
@@ -33,6 +56,15 @@ Json ResultRecord::toJson() const {
     j["passed"] = passed;
     j["timestamp"] = timestamp;
     j["details"] = details;
+    if (!candidate.empty()) {
+        j["candidate"] = candidate;
+    }
+    if (!flagged.empty()) {
+        j["flagged"] = flagged;
+    }
+    if (!questionNumbers.empty()) {
+        j["questions"] = questionNumbers;
+    }
     return j;
 }
 

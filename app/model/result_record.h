@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orvanta {
 
@@ -18,6 +19,13 @@ struct ResultRecord {
     bool passed = false;
     std::string timestamp;
     std::string details;
+    // Later additions, each written only when it holds something, so a record
+    // without them is stored exactly as before: the name typed on the start
+    // screen, the attempt positions (1-based) flagged for review, and the exam
+    // question numbers (1-based) in attempt order.
+    std::string candidate;
+    std::vector<std::int64_t> flagged;
+    std::vector<std::int64_t> questionNumbers;
 
     static ResultRecord fromJson(const Json& json);
     Json toJson() const;

@@ -68,10 +68,29 @@ void ShellState::resultsLoaded(std::vector<ResultRecord> results) {
 }
 
 void ShellState::examExited() {
+    practice_.clear();
     selectedPage_ = RoleRights::of(currentRole_).startPage;
 }
 
+void ShellState::startPractice(std::vector<std::size_t> questions) {
+    practice_ = std::move(questions);
+    selectedPage_ = Page::TakeExam;
+}
+
+std::string ShellState::lastCandidateName() const {
+    if (!currentUser_) {
+        return {};
+    }
+    for (const ResultRecord& record : results_) {
+        if (record.username == *currentUser_ && !record.candidate.empty()) {
+            return record.candidate;
+        }
+    }
+    return {};
+}
+
 void ShellState::attemptFinished(ResultRecord record) {
+    practice_.clear();
     results_.insert(results_.begin(), std::move(record));
     selectedPage_ = Page::Results;
 }

@@ -59,6 +59,13 @@ public:
     void resultsLoaded(std::vector<ResultRecord> results);
     // Leaving the exam page: back to the role's start page.
     void examExited();
+    // The exam page for a practice attempt of exactly these questions (indexes
+    // into the exam); it lasts until that page is left.
+    void startPractice(std::vector<std::size_t> questions);
+    const std::vector<std::size_t>& practice() const { return practice_; }
+    // The candidate name of the signed-in user's newest result that has one,
+    // for the start screen to open with; empty when there is none.
+    std::string lastCandidateName() const;
     // A submitted attempt goes to the front of the results, and the results
     // page is shown. The caller stores the list.
     void attemptFinished(ResultRecord record);
@@ -74,6 +81,7 @@ private:
     ExamDocument document_;
     std::vector<ResultRecord> results_;
     Page selectedPage_ = Page::Builder;
+    std::vector<std::size_t> practice_;
 };
 
 } // namespace orvanta

@@ -405,6 +405,34 @@ TEST(PasswordHasher, ProductionCostHashesAreSaltedAndVerifyExactly) {
 
 // ---- Creating logins -----------------------------------------------------
 
+// Extra time is one more text of the login's entry: kept across a restart,
+// taken away again by 100, and never given to the owner account, which is not
+// stored, nor read from a value that is no choice.
+TEST_F(UserTableTest, ExtraTimeIsKeptWithTheLoginAndSurvivesARestart) {
+    storeTableJson(R"({"ann":{"password":"pw","role":"student"},)"
+                   R"("odd":{"password":"pw","extra_time_percent":"175"}})");
+    {
+        UserTable table = startedTable();
+        EXPECT_EQ(table.extraTimePercent("ann"), 100);
+        EXPECT_EQ(table.extraTimePercent("odd"), 100);
+        EXPECT_EQ(table.extraTimePercent("nobody"), 100);
+        bool saved = false;
+        ASSERT_TRUE(table.setExtraTimePercent("ann", 150, &saved));
+        EXPECT_TRUE(saved);
+        EXPECT_FALSE(table.setExtraTimePercent("ann", 175));
+        EXPECT_FALSE(table.setExtraTimePercent(UserTable::kOwnerId, 200));
+        EXPECT_FALSE(table.setExtraTimePercent("nobody", 200));
+        EXPECT_EQ(table.extraTimePercent("ann"), 150);
+        EXPECT_EQ(table.extraTimePercent(UserTable::kOwnerId), 100);
+    }
+    EXPECT_EQ(storedTable()["ann"]["extra_time_percent"], "150");
+    UserTable restarted = startedTable();
+    EXPECT_EQ(restarted.extraTimePercent("ann"), 150);
+    EXPECT_TRUE(restarted.signIn("ann", "pw", arming).signedIn);
+    ASSERT_TRUE(restarted.setExtraTimePercent("ann", 100));
+    EXPECT_FALSE(storedTable()["ann"].contains("extra_time_percent"));
+}
+
 TEST_F(UserTableTest, CreatedLoginsGetTheirRoleFromTheCreator) {
     struct Case {
         std::optional<std::string> creatorRole;
@@ -545,6 +573,7 @@ TEST(RoleRights, FollowTheRole) {
         EXPECT_EQ(rights.mayEditExam, c.edit);
         EXPECT_EQ(rights.seesAllResults, c.all);
         EXPECT_EQ(rights.mayClearResults, c.clear);
+        EXPECT_EQ(rights.mayGiveExtraTime, c.clear) << "the same users give extra time";
         EXPECT_EQ(rights.roleOfCreatedLogins, c.created);
     }
 }

@@ -674,6 +674,187 @@ TEST_F(ExamAttemptTest, TimeRanOutWhileClosedEndsAtTheFirstTick) {
     EXPECT_FALSE(timeLeft(state, clock.now()).has_value());
 }
 
+// Exam mode is for exams that count: the answer stays hidden and the attempt
+// cannot be started over, while everything else works as without it.
+TEST_F(ExamAttemptTest, ExamModeNeverShowsTheAnswerNorRestarts) {
+    Exam exam = examOf(3);
+    exam.examMode = true;
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
+    ASSERT_EQ(attempt.start("Ann"), ExamAttempt::StartResult::Started);
+    EXPECT_TRUE(attempt.examMode());
+    attempt.chooseChoice("A");
+    attempt.nextQuestionOrSubmit();
+    attempt.toggleAnswer();
+    EXPECT_FALSE(attempt.showAnswer());
+    clock.advance(30s);
+    attempt.tick();
+    attempt.resetExam();
+    EXPECT_EQ(attempt.current(), 1u);
+    EXPECT_EQ(attempt.answeredCount(), 1u);
+    EXPECT_EQ(attempt.timeText(), "0:30") << "the clock was not restarted";
+
+    exam.examMode = false;
+    ExamAttempt practice(snapshotOf(exam), "u", clock, fixedRandom());
+    practice.start("Ann");
+    practice.toggleAnswer();
+    EXPECT_TRUE(practice.showAnswer());
+}
+
+// Warnings come once each as the clock passes 10, 5 and 1 minutes left; a jump
+// past several gives only the latest, and a limit that starts below a warning
+// is not warned of it.
+TEST_F(ExamAttemptTest, WarnsOnceAtTenFiveAndOneMinuteLeft) {
+    Exam exam = examOf(2);
+    exam.timeLimitMinutes = 12;
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
+    attempt.start("Ann");
+    EXPECT_EQ(attempt.timeWarning(), 0);
+    EXPECT_FALSE(attempt.takeTimeWarning().has_value());
+    clock.advance(2min - 1s);
+    attempt.tick();
+    EXPECT_FALSE(attempt.takeTimeWarning().has_value()) << "10:01 left";
+    clock.advance(1s);
+    attempt.tick();
+    EXPECT_EQ(attempt.timeWarning(), 10);
+    EXPECT_EQ(attempt.takeTimeWarning(), 10);
+    EXPECT_FALSE(attempt.takeTimeWarning().has_value()) << "once only";
+    clock.advance(1s);
+    attempt.tick();
+    EXPECT_FALSE(attempt.takeTimeWarning().has_value());
+    EXPECT_EQ(attempt.timeWarning(), 10) << "the clock stays under the warning";
+    clock.advance(9min);
+    attempt.tick();
+    EXPECT_EQ(attempt.timeWarning(), 1);
+    EXPECT_EQ(attempt.takeTimeWarning(), 1) << "5 was passed on the way";
+
+    attempt.exitExam();
+    EXPECT_EQ(attempt.timeWarning(), 0);
+
+    exam.timeLimitMinutes = 5;
+    ExamAttempt shortOne(snapshotOf(exam), "u", clock, fixedRandom());
+    shortOne.start("Ann");
+    EXPECT_EQ(shortOne.timeWarning(), 5);
+    EXPECT_FALSE(shortOne.takeTimeWarning().has_value());
+    clock.advance(4min);
+    shortOne.tick();
+    EXPECT_EQ(shortOne.takeTimeWarning(), 1);
+
+    exam.timeLimitMinutes = 0;
+    ExamAttempt unlimited(snapshotOf(exam), "u", clock, fixedRandom());
+    unlimited.start("Ann");
+    clock.advance(10h);
+    unlimited.tick();
+    EXPECT_EQ(unlimited.timeWarning(), 0);
+    EXPECT_FALSE(unlimited.takeTimeWarning().has_value());
+}
+
+TEST(TimeWarningFor, PicksTheSmallestWarningNotExceeded) {
+    EXPECT_EQ(timeWarningFor(10min + 1us), 0);
+    EXPECT_EQ(timeWarningFor(10min), 10);
+    EXPECT_EQ(timeWarningFor(5min + 1s), 10);
+    EXPECT_EQ(timeWarningFor(5min), 5);
+    EXPECT_EQ(timeWarningFor(61s), 5);
+    EXPECT_EQ(timeWarningFor(60s), 1);
+    EXPECT_EQ(timeWarningFor(1s), 1);
+}
+
+// Extra time stretches the limit exactly (a quarter of a minute is 15 seconds),
+// for a started and for a resumed attempt, and the offer of an interrupted one.
+TEST_F(ExamAttemptTest, ExtraTimeStretchesTheLimit) {
+    Exam exam = examOf(2);
+    exam.timeLimitMinutes = 1;
+    struct Case {
+        std::int64_t percent;
+        const char* shown;
+    };
+    for (const Case c : {Case{100, "1:00"}, Case{125, "1:15"}, Case{150, "1:30"}, Case{200, "2:00"},
+                         Case{50, "1:00"}}) {
+        SCOPED_TRACE(c.percent);
+        ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
+        attempt.setExtraTimePercent(c.percent);
+        attempt.start("Ann");
+        EXPECT_EQ(attempt.timeText(), c.shown);
+    }
+
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
+    attempt.setExtraTimePercent(150);
+    attempt.start("Ann");
+    clock.advance(89s);
+    EXPECT_FALSE(attempt.tick().has_value());
+    EXPECT_EQ(attempt.timeText(), "0:01");
+    const AttemptState state = attempt.state();
+    EXPECT_EQ(timeLeft(state, clock.now(), 150), 1s);
+    EXPECT_EQ(timeLeft(state, clock.now()), -29s);
+
+    ExamAttempt resumed(snapshotOf(exam), "u", clock, fixedRandom());
+    resumed.setExtraTimePercent(150);
+    ASSERT_TRUE(resumed.resume(state));
+    EXPECT_EQ(resumed.timeText(), "0:01");
+    clock.advance(1s);
+    EXPECT_TRUE(resumed.tick().has_value());
+}
+
+// A practice attempt runs exactly the questions it is given, in that order,
+// whatever the range and shuffling say.
+TEST_F(ExamAttemptTest, StartWithRunsExactlyTheGivenQuestions) {
+    Exam exam = examOf(6);
+    exam.questionRange = "1-2";
+    exam.shuffleQuestions = true;
+    int shuffles = 0;
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom(&shuffles));
+    EXPECT_EQ(attempt.startWith("Ann", {9, 42}), ExamAttempt::StartResult::NoQuestions);
+    EXPECT_EQ(attempt.startWith(" ", {4}), ExamAttempt::StartResult::NoCandidateName);
+    ASSERT_EQ(attempt.startWith("Ann", {4, 1, 4, 17, 3}), ExamAttempt::StartResult::Started);
+    EXPECT_THAT(attempt.order(), ElementsAre(4, 1, 3));
+    EXPECT_EQ(shuffles, 0);
+    const auto record = attempt.submit();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->total, 3);
+    EXPECT_THAT(record->questionNumbers, ElementsAre(5, 2, 4));
+}
+
+// The record keeps who sat the attempt, what was flagged, and which questions
+// of the exam it showed, so the Results page can offer them again.
+TEST_F(ExamAttemptTest, RecordKeepsTheCandidateFlagsAndQuestionNumbers) {
+    Exam exam = examOf(4);
+    exam.questionRange = "3,1,4";
+    ExamAttempt attempt(snapshotOf(exam), "signed-in", clock, fixedRandom());
+    attempt.start("  Ann Lee ");
+    attempt.setFlagged(true);
+    attempt.goTo(2);
+    EXPECT_EQ(attempt.current(), 2u);
+    attempt.setFlagged(true);
+    attempt.goTo(7);
+    EXPECT_EQ(attempt.current(), 2u) << "no position outside the attempt";
+    attempt.chooseChoice("A");
+    EXPECT_TRUE(attempt.isAnswered(2));
+    EXPECT_FALSE(attempt.isAnswered(0));
+    const auto record = attempt.submit();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->username, "signed-in");
+    EXPECT_EQ(record->candidate, "Ann Lee");
+    EXPECT_THAT(record->flagged, ElementsAre(1, 3));
+    EXPECT_THAT(record->questionNumbers, ElementsAre(3, 1, 4));
+}
+
+// Moving to another question by the palette hides the answer and the large
+// picture, as the other ways of moving do.
+TEST_F(ExamAttemptTest, GoToLeavesTheQuestionLikeNavigation) {
+    Exam exam = examOf(3);
+    ExamAttempt attempt(snapshotOf(exam), "u", clock, fixedRandom());
+    attempt.start("Ann");
+    attempt.toggleAnswer();
+    attempt.toggleImageExpanded();
+    const auto revision = attempt.revision();
+    attempt.goTo(0);
+    EXPECT_TRUE(attempt.showAnswer()) << "staying put changes nothing";
+    EXPECT_EQ(attempt.revision(), revision);
+    attempt.goTo(2);
+    EXPECT_FALSE(attempt.showAnswer());
+    EXPECT_FALSE(attempt.imageExpanded());
+    EXPECT_GT(attempt.revision(), revision);
+}
+
 // The attempt holds the version of the exam it started on: when the exam is
 // replaced and the old version has no other holder, the attempt still scores
 // the questions it showed.

@@ -343,6 +343,22 @@ TEST(ExamJson, WritesEveryKeyInItsFixedOrder) {
     EXPECT_EQ(json["passing_score_percent"], 70);
 }
 
+// Exam mode is written only when on, so an exam without it is written as it
+// always was, and a reader that does not know the key never meets it.
+TEST(ExamJson, ExamModeIsWrittenOnlyWhenOnAndReadBack) {
+    Exam exam;
+    EXPECT_FALSE(exam.toJson().contains("exam_mode"));
+    exam.examMode = true;
+    const Json json = exam.toJson();
+    EXPECT_THAT(keysOf(json),
+                ElementsAre("title", "description", "time_limit_minutes", "shuffle_questions",
+                            "shuffle_choices", "passing_score_percent", "question_range",
+                            "random_questions", "exam_mode", "questions"));
+    EXPECT_TRUE(Exam::fromJson(json).examMode);
+    EXPECT_FALSE(Exam::fromJson(parseJson(R"({"exam_mode":null})")).examMode);
+    EXPECT_THROW(Exam::fromJson(parseJson(R"({"exam_mode":"yes"})")), FormatError);
+}
+
 TEST(ExamJson, WritingEmbedsPictureFilesWithoutChangingTheQuestion) {
     const TempFolder folder;
     const std::string png = folder.write("question.png", kPngBytes);

@@ -128,6 +128,45 @@ TEST(ResultRecord, WritesEveryKeyInOrderAndReadsBackEqual) {
     EXPECT_EQ(ResultRecord::fromJson(parseJson(toJsonText(json, JsonStyle::Compact))), r);
 }
 
+// Records written before the candidate, the flags and the question numbers were
+// kept read as they always did and are written back byte for byte the same.
+TEST(ResultRecord, AnOldRecordReadsAndWritesExactlyAsBefore) {
+    const std::string old =
+        R"({"username":"ann","exam_title":"Networks","score":1,"total":2,"percent":50,)"
+        R"("passed":false,"timestamp":"2025-01-02 03:04:05","details":"Q1 correct\nQ2 wrong"})";
+    const ResultRecord r = ResultRecord::fromJson(parseJson(old));
+    EXPECT_EQ(r.candidate, "");
+    EXPECT_THAT(r.flagged, IsEmpty());
+    EXPECT_THAT(r.questionNumbers, IsEmpty());
+    EXPECT_EQ(toJsonText(r.toJson(), JsonStyle::Compact), old);
+}
+
+TEST(ResultRecord, WritesTheLaterKeysLastAndOnlyWhenTheyHoldSomething) {
+    ResultRecord r = record("student1", 3);
+    r.candidate = "Ann Lee";
+    r.flagged = {2, 4};
+    r.questionNumbers = {7, 1, 3, 2};
+    const Json json = r.toJson();
+    EXPECT_THAT(keysOf(json),
+                ElementsAre("username", "exam_title", "score", "total", "percent", "passed",
+                            "timestamp", "details", "candidate", "flagged", "questions"));
+    EXPECT_EQ(ResultRecord::fromJson(parseJson(toJsonText(json, JsonStyle::Compact))), r);
+
+    r.candidate.clear();
+    r.questionNumbers.clear();
+    EXPECT_THAT(keysOf(r.toJson()),
+                ElementsAre("username", "exam_title", "score", "total", "percent", "passed",
+                            "timestamp", "details", "flagged"));
+}
+
+TEST(ResultRecord, ReadsOddLaterKeysForgivingly) {
+    const ResultRecord r = ResultRecord::fromJson(
+        parseJson(R"({"candidate":5,"flagged":[1,"2",null,3.5,4],"questions":"1,2"})"));
+    EXPECT_EQ(r.candidate, "5");
+    EXPECT_THAT(r.flagged, ElementsAre(1, 4));
+    EXPECT_THAT(r.questionNumbers, IsEmpty());
+}
+
 // ---- Detail lines --------------------------------------------------------
 
 DetailEntry choiceEntry() {

@@ -113,6 +113,39 @@ TEST(ShellStateTest, FinishedAttemptGoesFirstAndShowsResults) {
     EXPECT_EQ(state.selectedPage(), Page::Results);
 }
 
+// A practice attempt lasts until the exam page is left, either way.
+TEST(ShellStateTest, PracticeLastsUntilTheExamPageIsLeft) {
+    ShellState state;
+    state.signIn(signedInAs("ann", "student"));
+    state.startPractice({3, 1});
+    EXPECT_EQ(state.selectedPage(), Page::TakeExam);
+    EXPECT_EQ(state.practice(), (std::vector<std::size_t>{3, 1}));
+    state.attemptFinished(recordOf("ann", "practice"));
+    EXPECT_TRUE(state.practice().empty());
+
+    state.startPractice({2});
+    state.examExited();
+    EXPECT_TRUE(state.practice().empty());
+    EXPECT_EQ(state.selectedPage(), Page::Import);
+}
+
+// The start screen opens with the name this login used last; names of other
+// logins, and records without a name, do not count.
+TEST(ShellStateTest, LastCandidateNameIsTheNewestOfTheSignedInUser) {
+    ResultRecord bob = recordOf("bob", "x");
+    bob.candidate = "Bob";
+    ResultRecord annOld = recordOf("ann", "x");
+    annOld.candidate = "Ann Old";
+    ResultRecord annNew = recordOf("ann", "x");
+    annNew.candidate = "Ann New";
+    ShellState state(Exam{}, {bob, recordOf("ann", "no name"), annNew, annOld});
+    EXPECT_EQ(state.lastCandidateName(), "") << "nobody signed in";
+    state.signIn(signedInAs("ann", "student"));
+    EXPECT_EQ(state.lastCandidateName(), "Ann New");
+    state.signIn(signedInAs("Ann", "student"));
+    EXPECT_EQ(state.lastCandidateName(), "");
+}
+
 TEST(ShellStateTest, LogoutKeepsExamResultsAndPage) {
     Exam exam;
     exam.title = "Kept";
