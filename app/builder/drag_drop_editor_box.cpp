@@ -1,5 +1,6 @@
 #include "app/builder/drag_drop_editor_box.h"
 
+#include "app/builder/picture_field.h"
 #include "app/dragdrop/region_colours.h"
 #include "app/model/exam_images.h"
 #include "app/model/question.h"
@@ -631,16 +632,19 @@ DragDropEditorBox::DragDropEditorBox(Inputs inputs, QWidget* parent)
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(10);
 
-    auto* pickRow = new QHBoxLayout();
-    loadButton_ = new FilledButton(kLoadButton, this);
-    loadButton_->setObjectName(QStringLiteral("loadDragDropImageButton"));
-    loadButton_->setIcon(glyphIcon(glyph::kImage, QPalette::HighlightedText));
-    connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { pickImage(); }); });
-    pickRow->addWidget(loadButton_);
-    fileName_ = new ElidedLabel(QString(), this);
-    fileName_->setObjectName(QStringLiteral("dragDropImageName"));
-    pickRow->addWidget(fileName_, 1);
-    layout->addLayout(pickRow);
+    // The picture is checked before it is taken: a file that is no picture, or one too
+    // large to show, shows its reason and never replaces the picture or the regions.
+    picture_ = new PictureField(
+        PictureField::Inputs{theme_, picker_, kLoadButton, glyph::kImage, kNoImage,
+                             QStringLiteral("loadDragDropImageButton"),
+                             QStringLiteral("dragDropImage"), imagePath_,
+                             text::trimView(imageData_).empty() ? SharedText() : imageData_,
+                             [this](const std::string& path, const SharedText& data) {
+                                 guarded([&] { pictureChosen(path, data); });
+                             },
+                             std::move(inputs.onNotice)},
+        this);
+    layout->addWidget(picture_);
 
     modes_ = new SegmentedSelector(
         theme_, {QStringLiteral("Mark Source"), QStringLiteral("Mark Target")}, this);
@@ -691,6 +695,10 @@ DragDropEditorBox::DragDropEditorBox(Inputs inputs, QWidget* parent)
 
 DragDropEditorBox::~DragDropEditorBox() = default;
 
+bool DragDropEditorBox::pictureLoading() const {
+    return pendingLoads_ > 0 || picture_->isChecking();
+}
+
 QStringList DragDropEditorBox::listRows(bool sources) const {
     return (sources ? sourceList_ : targetList_)->rowTexts();
 }
@@ -724,13 +732,6 @@ void DragDropEditorBox::paintEvent(QPaintEvent*) {
 }
 
 void DragDropEditorBox::rebuild() {
-    if (imagePath_.empty()) {
-        fileName_->setText(kNoImage);
-    } else {
-        const std::size_t slash = imagePath_.rfind('\\');
-        fileName_->setText(QString::fromStdString(
-            slash == std::string::npos ? imagePath_ : imagePath_.substr(slash + 1)));
-    }
     modes_->setSelectedIndex(drawSources_ ? 0 : 1);
     const bool loaded = !image_.isNull();
     hint_->setVisible(!loaded);
@@ -825,18 +826,9 @@ void DragDropEditorBox::renameRegion(bool source, std::size_t index, const std::
     notify();
 }
 
-void DragDropEditorBox::pickImage() {
-    std::optional<PickedFile> file;
-    try {
-        file = picker_.pickFile({"png", "jpg", "jpeg", "gif", "bmp", "webp"});
-    } catch (const FilePickerError&) {
-        return;
-    }
-    if (!file || file->path.empty()) {
-        return;
-    }
-    imagePath_ = file->path;
-    imageData_ = imagePathToBase64(imagePath_);
+void DragDropEditorBox::pictureChosen(const std::string& path, const SharedText& data) {
+    imagePath_ = path;
+    imageData_ = data;
     sources_.clear();
     targets_.clear();
     selected_.reset();

@@ -17,13 +17,12 @@
 class QAbstractButton;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
 class QVBoxLayout;
 
 namespace orvanta {
 
-class ElidedLabel;
 class FilePicker;
+class PictureField;
 class RegionPictureArea;
 class RegionList;
 class SegmentedSelector;
@@ -50,6 +49,8 @@ public:
         std::function<void(const std::string&, const SharedText&, const std::vector<Json>&,
                            const std::vector<Json>&)>
             onChanged;
+        // Messages that belong in the window's notices.
+        std::function<void(const QString&)> onNotice = {};
     };
 
     explicit DragDropEditorBox(Inputs inputs, QWidget* parent = nullptr);
@@ -61,8 +62,8 @@ public:
     const std::vector<Json>& targets() const { return targets_; }
     bool drawsSources() const { return drawSources_; }
     bool pictureLoaded() const { return !image_.isNull(); }
-    // A picture is being read or decoded.
-    bool pictureLoading() const { return pendingLoads_ > 0; }
+    // A picture is being checked, read or decoded.
+    bool pictureLoading() const;
 
     // For tests: the painted picture area, the editor scale of its last layout, and the
     // rows of the two region lists.
@@ -88,7 +89,9 @@ protected:
 private:
     friend class RegionPictureArea;
 
-    void pickImage();
+    // A checked picture the author chose, or none once removed: the regions go with
+    // the old picture.
+    void pictureChosen(const std::string& path, const SharedText& data);
     void loadImage();
     void finishDraw(dragdrop::Point start, dragdrop::Point end, double scale);
     void deleteRegion(bool source, std::size_t index);
@@ -117,8 +120,7 @@ private:
     int pendingLoads_ = 0;
     std::uint64_t loads_ = 0; // loads started
 
-    QPushButton* loadButton_ = nullptr;
-    ElidedLabel* fileName_ = nullptr;
+    PictureField* picture_ = nullptr;
     SegmentedSelector* modes_ = nullptr;
     WrappingLabel* hint_ = nullptr;
     QProgressBar* busy_ = nullptr;

@@ -313,7 +313,8 @@ void QuestionEditorDialog::buildDragDrop() {
                     edited();
                     rebuild();
                 });
-            }},
+            },
+            [this](const QString& notice) { notices_->post(notice); }},
         dragBox_);
     column->addWidget(regionEditor_);
     column->addSpacing(10);

@@ -391,7 +391,7 @@ TEST_F(DragDropEditorBoxTest, ALoadFinishingAfterTheEditorIsGoneChangesNothing) 
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(DragDropEditorBoxTest, FileNameIsThePartAfterTheLastBackslash) {
+TEST_F(DragDropEditorBoxTest, FileNameIsThePartAfterTheLastSeparator) {
     const auto shownName = [&] {
         return box->findChild<QLabel*>(QStringLiteral("dragDropImageName"))->text();
     };
@@ -400,8 +400,44 @@ TEST_F(DragDropEditorBoxTest, FileNameIsThePartAfterTheLastBackslash) {
     make("C:\\exams\\pictures\\map.png", "");
     EXPECT_EQ(shownName(), QStringLiteral("map.png"));
     make("pictures/map.png", "");
-    EXPECT_EQ(shownName(), QStringLiteral("pictures/map.png"));
+    EXPECT_EQ(shownName(), QStringLiteral("map.png"));
     waitForLoad();
+}
+
+// A picked file that cannot be the picture shows why, and the picture and regions stay.
+TEST_F(DragDropEditorBoxTest, ABadPictureShowsItsReasonAndKeepsThePictureAndRegions) {
+    const std::vector<Json> sources = {region("S1", Json::array({10, 10, 60, 60}))};
+    make(pictureFile({200, 100}), "", sources, {});
+    waitForLoad();
+    auto* load = box->findChild<QAbstractButton*>(QStringLiteral("loadDragDropImageButton"));
+    auto* problem = box->findChild<QLabel*>(QStringLiteral("dragDropImageProblem"));
+    ASSERT_NE(problem, nullptr);
+    struct Bad {
+        const char* name;
+        std::string bytes;
+        QString reason;
+    };
+    for (const Bad& bad : {Bad{"notes.png", "just some words", QStringLiteral("not a picture")},
+                           Bad{"empty.png", "", QStringLiteral("empty file")}}) {
+        SCOPED_TRACE(bad.name);
+        picker.pickBytes(bad.name, bad.bytes);
+        picker.setPath(folder.write(bad.name, bad.bytes));
+        load->click();
+        waitForLoad();
+        EXPECT_TRUE(problem->isVisible());
+        EXPECT_TRUE(problem->text().contains(bad.reason)) << problem->text().toStdString();
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(box->sources().size(), 1u);
+        EXPECT_TRUE(box->pictureLoaded());
+    }
+    // Removing the picture takes the regions with it, as a new picture does.
+    box->findChild<QAbstractButton*>(QStringLiteral("dragDropImageRemoveButton"))->click();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].path.empty());
+    EXPECT_TRUE(reports[0].data.empty());
+    EXPECT_TRUE(reports[0].sources.empty());
+    EXPECT_FALSE(box->pictureLoaded());
+    EXPECT_TRUE(shows("regionEditorHint"));
 }
 
 TEST_F(DragDropEditorBoxTest, PickingAPictureClearsTheRegionsAndReportsAtOnce) {
@@ -421,6 +457,7 @@ TEST_F(DragDropEditorBoxTest, PickingAPictureClearsTheRegionsAndReportsAtOnce) {
     load->click();
     picker.pickBytes("new.png", "x");
     load->click();
+    waitForLoad();
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(box->sources().size(), 1u);
     EXPECT_EQ(picker.pickCount, 3);
@@ -434,6 +471,7 @@ TEST_F(DragDropEditorBoxTest, PickingAPictureClearsTheRegionsAndReportsAtOnce) {
     picker.pickBytes("new.png", asText(bytes));
     picker.setPath(path);
     load->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.empty(); }, 10000));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].path, path);
     EXPECT_EQ(reports[0].data, base64Encode(bytes.data(), bytes.size()));

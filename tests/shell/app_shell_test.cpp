@@ -22,6 +22,7 @@
 #include "app/ui/text_area.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
+#include "app/ui/wrapping_label.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/picture_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -36,6 +37,7 @@
 #include <QListView>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,7 @@
 #include <memory>
 #include <semaphore>
 #include <thread>
+#include <tuple>
 
 namespace orvanta {
 namespace {
@@ -856,6 +859,14 @@ protected:
         drawRegion(area, QRect(180, 10, 100, 60));
         drawRegion(area, QRect(180, 100, 100, 60));
         ASSERT_EQ(box->sources().size(), 2u);
+        // Each region gets the name candidates and results will read.
+        for (const auto& [source, index, name] :
+             {std::tuple{true, 0, "Paris"}, std::tuple{true, 1, "Rome"},
+              std::tuple{false, 0, "Italy"}, std::tuple{false, 1, "France"}}) {
+            QLineEdit* field = box->nameField(source, static_cast<std::size_t>(index));
+            ASSERT_NE(field, nullptr) << name;
+            QTest::keyClicks(field, QString::fromLatin1(name));
+        }
 
         auto* mapping = dialog->findChild<DragDropMappingEditor*>();
         ASSERT_NE(mapping, nullptr);
@@ -930,6 +941,52 @@ TEST_F(DragDropAuthoringTest, AQuestionDrawnAndMappedInTheEditorIsSavedWithItsPi
               question["sources"][0]["coords"][3].get<int>());
     EXPECT_GT(question["targets"][0]["coords"][0].get<int>(),
               question["sources"][0]["coords"][2].get<int>());
+    EXPECT_EQ(question["sources"][0]["text"], "Paris");
+    EXPECT_EQ(question["sources"][1]["text"], "Rome");
+    EXPECT_EQ(question["targets"][0]["text"], "Italy");
+    EXPECT_EQ(question["targets"][1]["text"], "France");
+
+    // The candidate's answer box and the result card read the names, not the labels.
+    ASSERT_EQ(shell->state().exam().questions.size(), 1u);
+    click("railDestination2");
+    auto* exam = find<TakeExamView>("takeExamView");
+    find<TextField>("candidateNameField")->setText(QStringLiteral("Ada"));
+    click("startExamButton");
+    settle();
+    auto* canvas = exam->findPart<DragDropExamQuestion>("dragDropExamQuestion");
+    ASSERT_NE(canvas, nullptr);
+    exam->findPart<QAbstractButton>("answerButton")->click();
+    const QString answer =
+        QStringLiteral("Correct mapping: Paris \u2192 France, Rome \u2192 Italy");
+    EXPECT_EQ(exam->findPart<WrappingLabel>("answerText")->text(), answer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->usesPictureLayout(); }));
+    const auto atView = [&](QPointF onCanvas) {
+        return exam->surface()->mapFromSurface(
+            exam->questionArea()->graphicsProxyWidget()->mapToScene(
+                QPointF(canvas->mapTo(exam->questionArea(), onCanvas.toPoint()))));
+    };
+    QWidget* viewport = exam->surface()->viewport();
+    for (const auto& [source, target] : {std::pair{"S1", "T2"}, std::pair{"S2", "T1"}}) {
+        const QPoint from = atView(canvas->sourceRect(source).center());
+        const QPoint to = atView(canvas->targetRect(target).center());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, from + QPoint(8, 8));
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    }
+    ASSERT_EQ(canvas->workingMapping(), (LabelMap{{"S1", "T2"}, {"S2", "T1"}}));
+    exam->findPart<QAbstractButton>("examSubmitButton")->click();
+    settle();
+    ASSERT_TRUE(showing("resultsView"));
+    ASSERT_EQ(shell->state().results().size(), 1u);
+    EXPECT_EQ(shell->state().results().front().score, 1);
+    auto* row = find<ExpandableRow>("resultRow0");
+    ASSERT_NE(row, nullptr);
+    row->setExpanded(true);
+    auto* card = row->findChild<QTextEdit*>(QStringLiteral("resultDetails"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->toPlainText().contains(QStringLiteral("Paris \u2192 France")))
+        << card->toPlainText().toStdString();
 }
 
 TEST_F(AppShellTest, ExitButtonsEndTheApplication) {
