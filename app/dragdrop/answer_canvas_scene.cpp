@@ -45,6 +45,9 @@ void AnswerCanvasScene::setSpace(double width, double height) {
 }
 
 void AnswerCanvasScene::relayout() {
+    if (keys_.stop >= keyboardStopCount()) {
+        keys_ = Keys{};
+    }
     const std::string dragged = drag_.active || drag_.pressed ? drag_.label : std::string();
     const int draggedFrom =
         drag_.inTarget >= 0 && static_cast<std::size_t>(drag_.inTarget) < targets_.size()
@@ -62,6 +65,7 @@ void AnswerCanvasScene::relayout() {
     if (question_ == nullptr || usableSources_.empty() || usableTargets_.empty()) {
         mode_ = Mode::Placeholder;
         drag_ = Drag{};
+        keys_ = Keys{};
         return;
     }
     bool everyRect = picture_.has_value();
@@ -152,7 +156,19 @@ void AnswerCanvasScene::layoutPicture() {
         const Rect own = *rectOf(item);
         const std::string name = label(item);
         const Point at = positionForSource(own, name, mapping_, targetItems, rectOf);
-        boxes_.push_back(makeBox(source, name, rectAt(at.x, at.y, own.width(), own.height()), {}));
+        Box box = makeBox(source, name, rectAt(at.x, at.y, own.width(), own.height()), {});
+        // A source sitting on a target can be taken back off it: a close control in its
+        // corner, shrunk on a small box so that the box itself can still be grabbed.
+        const auto placed = mapping_.find(name);
+        if (placed != mapping_.end() && target(placed->second) != nullptr) {
+            const double size =
+                std::min(kCloseSize, 0.45 * std::min(box.rect.width(), box.rect.height()));
+            if (size >= 6) {
+                box.close = rectAt(box.rect.right - size - kCloseInset, box.rect.top + kCloseInset,
+                                   size, size);
+            }
+        }
+        boxes_.push_back(std::move(box));
     }
 }
 
@@ -348,6 +364,7 @@ const AnswerCanvasScene::Target* AnswerCanvasScene::target(std::string_view name
 
 AnswerCanvasScene::Press AnswerCanvasScene::press(Point at) {
     drag_ = Drag{};
+    keys_.carrying = false;
     if (mode_ == Mode::Placeholder) {
         return Press::Nothing;
     }
@@ -415,6 +432,112 @@ Rect AnswerCanvasScene::liftedRect() const {
     const Rect& r = boxes_[static_cast<std::size_t>(drag_.box)].rect;
     return rectAt(drag_.pointer.x - drag_.grabOffset.x, drag_.pointer.y - drag_.grabOffset.y,
                   r.width(), r.height());
+}
+
+// ---- The keyboard ----------------------------------------------------------------------
+
+int AnswerCanvasScene::boxOfStop(int stop) const {
+    if (stop < 0 || stop >= keyboardStopCount()) {
+        return -1;
+    }
+    const int source = usableSources_[static_cast<std::size_t>(stop)];
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        if (boxes_[i].source == source && boxes_[i].inTarget < 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string AnswerCanvasScene::stopLabel(int stop) const {
+    if (stop < 0 || stop >= keyboardStopCount() || question_ == nullptr) {
+        return {};
+    }
+    return label(
+        question_
+            ->sources[static_cast<std::size_t>(usableSources_[static_cast<std::size_t>(stop)])]);
+}
+
+int AnswerCanvasScene::keyboardBox() const {
+    return boxOfStop(keys_.stop);
+}
+
+bool AnswerCanvasScene::stepKeyboard(int step) {
+    if (mode_ == Mode::Placeholder || step == 0) {
+        return false;
+    }
+    if (keys_.carrying) {
+        const int count = static_cast<int>(targets_.size());
+        keys_.target = ((keys_.target + step) % count + count) % count;
+        return true;
+    }
+    const int count = keyboardStopCount();
+    const int next = keys_.stop < 0 ? (step > 0 ? step - 1 : count + step) : keys_.stop + step;
+    if (next < 0 || next >= count) {
+        return false;
+    }
+    keys_.stop = next;
+    return true;
+}
+
+void AnswerCanvasScene::leaveKeyboard() {
+    keys_ = Keys{};
+}
+
+bool AnswerCanvasScene::pickUp() {
+    const std::string name = stopLabel(keys_.stop);
+    if (name.empty() || mode_ == Mode::Placeholder) {
+        return false;
+    }
+    keys_.carrying = true;
+    keys_.target = 0;
+    if (const auto placed = mapping_.find(name); placed != mapping_.end()) {
+        for (std::size_t i = 0; i < targets_.size(); ++i) {
+            if (targets_[i].label == placed->second) {
+                keys_.target = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+Rect AnswerCanvasScene::carriedRect() const {
+    const int box = keyboardBox();
+    if (!keys_.carrying || box < 0 || keys_.target < 0 ||
+        static_cast<std::size_t>(keys_.target) >= targets_.size()) {
+        return Rect{};
+    }
+    const Rect& own = boxes_[static_cast<std::size_t>(box)].rect;
+    const Target& onto = targets_[static_cast<std::size_t>(keys_.target)];
+    const Rect& area = onto.inner.isNull() ? onto.rect : onto.inner;
+    const double cx = (area.left + area.right) / 2;
+    const double cy = (area.top + area.bottom) / 2;
+    return rectAt(cx - own.width() / 2, cy - own.height() / 2, own.width(), own.height());
+}
+
+bool AnswerCanvasScene::dropCarried() {
+    const std::string name = stopLabel(keys_.stop);
+    if (!keys_.carrying || name.empty() || keys_.target < 0 ||
+        static_cast<std::size_t>(keys_.target) >= targets_.size()) {
+        keys_.carrying = false;
+        return false;
+    }
+    keys_.carrying = false;
+    placeSource(mapping_, name, targets_[static_cast<std::size_t>(keys_.target)].label);
+    relayout();
+    return true;
+}
+
+bool AnswerCanvasScene::takeBack() {
+    const std::string name = stopLabel(keys_.stop);
+    if (name.empty() || mapping_.find(name) == mapping_.end()) {
+        return false;
+    }
+    keys_.carrying = false;
+    removeSource(mapping_, name);
+    relayout();
+    return true;
 }
 
 } // namespace orvanta::dragdrop

@@ -119,6 +119,35 @@ public:
     // Where the lifted copy of the dragged box is drawn.
     Rect liftedRect() const;
 
+    // ---- The keyboard: the same answers without a pointer ----
+    // A cursor steps through the sources, one stop per usable source in list order (its
+    // box outside every target, or its box on the picture). A source picked up is carried
+    // from target to target and dropped on the one chosen, as a drag would place it; a
+    // placed source can be taken back off its target.
+    int keyboardStopCount() const { return static_cast<int>(usableSources_.size()); }
+    // The stop under the cursor, or -1 before the keyboard has stepped in.
+    int keyboardStop() const { return keys_.stop; }
+    // The box of the stop under the cursor, or -1.
+    int keyboardBox() const;
+    // `step` stops on (negative: back). Without a stop yet, a forward step enters at the
+    // first and a backward one at the last. False, and nothing moves, when the step
+    // would leave the sources; while carrying, the chosen target moves instead, all round.
+    bool stepKeyboard(int step);
+    // Leaves the sources: the cursor goes and a carried source is put down unplaced.
+    void leaveKeyboard();
+    // Lifts the source under the cursor; the target it sits on (else the first) is chosen.
+    bool pickUp();
+    bool carrying() const { return keys_.carrying; }
+    // The target chosen for the carried source, or -1.
+    int carriedTarget() const { return keys_.carrying ? keys_.target : -1; }
+    // Where the carried source is shown: its box centred on the chosen target.
+    Rect carriedRect() const;
+    // Places the carried source on the chosen target. True when it was placed.
+    bool dropCarried();
+    void cancelCarry() { keys_.carrying = false; }
+    // Removes the placement of the source under the cursor. True when it had one.
+    bool takeBack();
+
 private:
     struct Drag {
         bool pressed = false;
@@ -132,6 +161,15 @@ private:
         int pressedClose = -1; // index into boxes_ whose close control was pressed
     };
 
+    struct Keys {
+        int stop = -1;
+        bool carrying = false;
+        int target = -1; // index into targets_
+    };
+
+    // The box shown for a stop: the source outside every target (or on the picture).
+    int boxOfStop(int stop) const;
+    std::string stopLabel(int stop) const;
     void layoutPicture();
     void layoutPanels();
     Box makeBox(int source, const std::string& label, const Rect& rect, std::string note) const;
@@ -156,6 +194,7 @@ private:
     std::vector<Target> targets_;
     std::vector<Box> boxes_;
     Drag drag_;
+    Keys keys_;
 };
 
 } // namespace orvanta::dragdrop

@@ -5,9 +5,12 @@
 #include "app/model/question.h"
 #include "app/model/question_picture.h"
 #include "app/platform/picture_decoder.h"
+#include "app/theme/color_scheme.h"
 #include "app/ui/theme.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -107,6 +110,10 @@ DragDropExamQuestion::DragDropExamQuestion(Inputs inputs, QWidget* parent)
     setObjectName(QStringLiteral("dragDropExamQuestion"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("Drag-and-drop answer: the arrow keys choose a source, "
+                                     "Space picks it up and drops it on the target the arrow "
+                                     "keys choose, Esc cancels, Delete takes it back"));
     scene_.setMapping(std::move(inputs.mapping));
     adoptQuestion(inputs.question);
     if (inputs.question != nullptr) {
@@ -425,6 +432,159 @@ void DragDropExamQuestion::report() {
     }
 }
 
+// ---- Keyboard ---------------------------------------------------------------------------
+
+std::string DragDropExamQuestion::keyboardLabel() const {
+    const int box = scene_.keyboardBox();
+    return box >= 0 ? scene_.boxes()[static_cast<std::size_t>(box)].label : std::string();
+}
+
+std::string DragDropExamQuestion::carriedTargetLabel() const {
+    const int target = scene_.carriedTarget();
+    return target >= 0 ? scene_.targets()[static_cast<std::size_t>(target)].label : std::string();
+}
+
+bool DragDropExamQuestion::tabWithin(bool forward) {
+    if (showsPlaceholder()) {
+        return false;
+    }
+    if (scene_.stepKeyboard(forward ? 1 : -1)) {
+        update();
+        return true;
+    }
+    scene_.leaveKeyboard();
+    update();
+    return false;
+}
+
+void DragDropExamQuestion::focusInEvent(QFocusEvent* event) {
+    keyboardFocus_.focusIn(*event);
+    // Tabbing in lands on the first source, tabbing back in on the last.
+    if (scene_.keyboardStop() < 0 && !showsPlaceholder()) {
+        if (event->reason() == Qt::TabFocusReason) {
+            scene_.stepKeyboard(1);
+        } else if (event->reason() == Qt::BacktabFocusReason) {
+            scene_.stepKeyboard(-1);
+        }
+    }
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DragDropExamQuestion::focusOutEvent(QFocusEvent* event) {
+    // A source carried out of the canvas goes back where it was.
+    scene_.cancelCarry();
+    heldKeys_.clear();
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void DragDropExamQuestion::keyPressEvent(QKeyEvent* event) {
+    const bool first = heldKeys_.firstPress(*event);
+    if ((event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier ||
+        showsPlaceholder()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    bool changed = false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (first) {
+            scene_.stepKeyboard(-1);
+        }
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (first) {
+            scene_.stepKeyboard(1);
+        }
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!first) {
+            break;
+        }
+        if (scene_.carrying()) {
+            changed = scene_.dropCarried();
+        } else {
+            if (scene_.keyboardStop() < 0) {
+                scene_.stepKeyboard(1);
+            }
+            scene_.pickUp();
+        }
+        break;
+    case Qt::Key_Escape:
+        if (!scene_.carrying()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        scene_.cancelCarry();
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (first) {
+            changed = scene_.takeBack();
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (changed) {
+        afterLayout();
+    }
+    update();
+    if (changed) {
+        report();
+    }
+}
+
+void DragDropExamQuestion::keyReleaseEvent(QKeyEvent* event) {
+    heldKeys_.release(*event);
+    QWidget::keyReleaseEvent(event);
+}
+
+bool DragDropExamQuestion::isLifted(std::size_t box) const {
+    const int i = static_cast<int>(box);
+    return scene_.draggedBox() == i || (scene_.carrying() && scene_.keyboardBox() == i);
+}
+
+int DragDropExamQuestion::highlightedTarget() const {
+    const int carried = scene_.carriedTarget();
+    return carried >= 0 ? carried : scene_.hoveredTarget();
+}
+
+// The keyboard's marks over the content: a ring on the source under the cursor and, while
+// one is carried, a ring on the chosen target with the source's lifted copy on it.
+void DragDropExamQuestion::paintKeyboard(QPainter& p) const {
+    if (!hasFocus()) {
+        return;
+    }
+    const ColorScheme& s = theme_.scheme();
+    const double ring = std::max(2.0, 3.0 / (scale_ * scene_.fit()));
+    const int box = scene_.keyboardBox();
+    if (box < 0) {
+        return;
+    }
+    const QRectF boxRect = toQRect(scene_.boxes()[static_cast<std::size_t>(box)].rect);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(toQColor(s.secondary), ring));
+    p.drawRoundedRect(boxRect.adjusted(-ring, -ring, ring, ring), 4, 4);
+    if (const int target = scene_.carriedTarget(); target >= 0) {
+        const QRectF t = toQRect(scene_.targets()[static_cast<std::size_t>(target)].rect);
+        p.setPen(QPen(toQColor(s.primary), ring * 1.5, Qt::DashLine));
+        p.drawRoundedRect(t.adjusted(-ring, -ring, ring, ring), 6, 6);
+        p.restore();
+        paintBox(p, static_cast<std::size_t>(box), toQRect(scene_.carriedRect()), true, false);
+        return;
+    }
+    p.restore();
+}
+
 // ---- Painting ---------------------------------------------------------------------------
 
 void DragDropExamQuestion::paintEvent(QPaintEvent*) {
@@ -447,6 +607,7 @@ void DragDropExamQuestion::paintEvent(QPaintEvent*) {
     if (const int lifted = scene_.draggedBox(); lifted >= 0) {
         paintBox(p, static_cast<std::size_t>(lifted), toQRect(scene_.liftedRect()), true, false);
     }
+    paintKeyboard(p);
 }
 
 void DragDropExamQuestion::paintPlaceholder(QPainter& p) const {
@@ -512,7 +673,7 @@ void DragDropExamQuestion::paintPicture(QPainter& p) {
     const std::vector<Target>& targets = scene_.targets();
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const QRectF r = toQRect(targets[i].rect);
-        if (scene_.hoveredTarget() == static_cast<int>(i)) {
+        if (highlightedTarget() == static_cast<int>(i)) {
             p.fillRect(r, kHoverTint);
         }
         p.setPen(QPen(dragdrop::kTargetColour, outline));
@@ -520,8 +681,7 @@ void DragDropExamQuestion::paintPicture(QPainter& p) {
         p.drawRect(r);
     }
     for (std::size_t i = 0; i < scene_.boxes().size(); ++i) {
-        paintBox(p, i, toQRect(scene_.boxes()[i].rect), false,
-                 scene_.draggedBox() == static_cast<int>(i));
+        paintBox(p, i, toQRect(scene_.boxes()[i].rect), false, isLifted(i));
     }
 }
 
@@ -543,11 +703,10 @@ void DragDropExamQuestion::paintPanels(QPainter& p) const {
                    headingMetrics.elidedText(title, Qt::ElideRight, line.width()));
     }
     for (std::size_t i = 0; i < scene_.targets().size(); ++i) {
-        paintTargetEntry(p, i, scene_.hoveredTarget() == static_cast<int>(i));
+        paintTargetEntry(p, i, highlightedTarget() == static_cast<int>(i));
     }
     for (std::size_t i = 0; i < scene_.boxes().size(); ++i) {
-        paintBox(p, i, toQRect(scene_.boxes()[i].rect), false,
-                 scene_.draggedBox() == static_cast<int>(i));
+        paintBox(p, i, toQRect(scene_.boxes()[i].rect), false, isLifted(i));
     }
 }
 

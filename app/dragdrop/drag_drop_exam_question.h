@@ -2,7 +2,9 @@
 
 #include "app/dragdrop/answer_canvas_scene.h"
 #include "app/model/label_map.h"
+#include "app/ui/held_keys.h"
 #include "app/ui/press_drag.h"
+#include "app/ui/state_layer.h"
 
 #include <QImage>
 #include <QPointF>
@@ -33,6 +35,10 @@ class Theme;
 // loads the pictures, paints, and hands the scene its pointer events. A drag moves nothing
 // but the lifted copy. Plain mouse events drive it (no QDrag), so the tests' mouse events
 // do too.
+//
+// The keyboard gives the same answers: Tab and the arrow keys step through the sources,
+// Space or Return picks one up, the arrows (or Tab) choose a target, Space or Return drops
+// it there and Esc puts it back; Delete or Backspace takes a placed source off its target.
 class DragDropExamQuestion final : public QWidget {
     Q_OBJECT
 
@@ -81,12 +87,26 @@ public:
     // The source label being dragged, or the empty text.
     std::string draggedLabel() const;
 
+    // Tab inside the canvas: the next (or previous) source, or the next target while one
+    // is carried. False when Tab should leave the canvas. The exam view asks this before
+    // the scene moves the focus on.
+    bool tabWithin(bool forward);
+    bool carrying() const { return scene_.carrying(); }
+    // The label of the source under the keyboard cursor, or the empty text.
+    std::string keyboardLabel() const;
+    // The target chosen for the carried source, or the empty text.
+    std::string carriedTargetLabel() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     using Box = dragdrop::AnswerCanvasScene::Box;
@@ -118,6 +138,10 @@ private:
     void paintBox(QPainter& p, std::size_t box, const QRectF& rect, bool lifted, bool faded) const;
     void paintTargetEntry(QPainter& p, std::size_t target, bool hovered) const;
     void drawCrop(QPainter& p, const QRectF& rect, const dragdrop::IntRect& crop) const;
+    void paintKeyboard(QPainter& p) const;
+    int highlightedTarget() const;
+    // The box is the one dragged or carried: its place shows it faded.
+    bool isLifted(std::size_t box) const;
 
     const Theme& theme_;
     LabelMap argument_;
@@ -125,6 +149,8 @@ private:
     double scale_ = 1;
     dragdrop::AnswerCanvasScene scene_;
     PressDrag gesture_;
+    HeldKeys heldKeys_;
+    KeyboardFocus keyboardFocus_;
 
     // Where the picture loaded last was looked for (questionPictureKey): the picture stays
     // while another question object looks in the same places.

@@ -4,6 +4,8 @@
 #include "app/theme/color_scheme.h"
 #include "app/ui/theme.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +24,10 @@ constexpr int kTextLeft = kPadding + kBadge + 14;
 constexpr int kPictureGap = 8;
 constexpr double kRadius = 14;
 constexpr double kPictureRadius = 10;
+// The tick at the right end that says "chosen" without colour.
+constexpr int kMark = 24;
+constexpr int kMarkGap = 12;
+constexpr int kTextSize = 16;
 
 // Lays the text out at `width` and gives its height; long words break anywhere.
 qreal layOut(QTextLayout& layout, const QString& text, const QFont& font, int width) {
@@ -52,7 +58,24 @@ ChoiceCard::ChoiceCard(const Theme& theme, const QString& label, const QString& 
     setAccessibleName(label + QStringLiteral(". ") + text);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    textFont_.setPixelSize(16);
+    // Reached by Tab, not taken by a click, like the kit's buttons.
+    setFocusPolicy(Qt::TabFocus);
+    textFont_.setPixelSize(kTextSize);
+    describe();
+    // Made now, hidden until a picture comes: the Tab order runs in the order widgets are
+    // made, and the picture's stop belongs right after its card.
+    pictureView_ = new PictureView(this);
+    pictureView_->setObjectName(QStringLiteral("choicePicture"));
+    pictureView_->setAccessibleName(QStringLiteral("Picture of choice ") + label_);
+    pictureView_->setCornerRadius(kPictureRadius);
+    pictureView_->setFocusRing(toQColor(theme_.scheme().secondary));
+    pictureView_->setCursor(Qt::PointingHandCursor);
+    pictureView_->setVisible(false);
+    pictureView_->onClicked = [this] {
+        if (onOpenPicture) {
+            onOpenPicture(picture_);
+        }
+    };
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -61,15 +84,47 @@ ChoiceCard::ChoiceCard(const Theme& theme, const QString& label, const QString& 
 void ChoiceCard::setChosen(bool chosen) {
     if (chosen_ != chosen) {
         chosen_ = chosen;
+        describe();
         update();
     }
+}
+
+void ChoiceCard::describe() {
+    setAccessibleDescription(chosen_ ? QStringLiteral("Chosen") : QStringLiteral("Not chosen"));
+}
+
+void ChoiceCard::setTextScale(double scale) {
+    const int size = std::max(1, static_cast<int>(std::lround(kTextSize * scale)));
+    if (size == textFont_.pixelSize()) {
+        return;
+    }
+    textFont_.setPixelSize(size);
+    cachedWidth_ = -1;
+    updateGeometry();
+    placePicture();
+    update();
 }
 
 void ChoiceCard::setPicture(const QImage& picture) {
     picture_ = picture;
     cachedWidth_ = -1;
+    if (pictureView_ != nullptr) {
+        pictureView_->setPicture(picture_);
+        pictureView_->setVisible(!picture_.isNull());
+    }
     updateGeometry();
+    placePicture();
     update();
+}
+
+void ChoiceCard::placePicture() {
+    if (pictureView_ != nullptr && !picture_.isNull()) {
+        pictureView_->setGeometry(pictureRect().toAlignedRect());
+    }
+}
+
+int ChoiceCard::textWidthFor(int cardWidth) const {
+    return cardWidth - kTextLeft - kPadding - kMark - kMarkGap;
 }
 
 // A one-line text sits level with the badge; longer ones run on below it.
@@ -84,7 +139,7 @@ int ChoiceCard::textHeight(int textWidth) const {
 
 int ChoiceCard::heightForWidth(int width) const {
     if (width != cachedWidth_) {
-        const int textWidth = width - kTextLeft - kPadding;
+        const int textWidth = textWidthFor(width);
         int height = textTop() + std::max(textHeight(textWidth), QFontMetrics(textFont_).height());
         if (!picture_.isNull()) {
             height += kPictureGap + kPictureHeight;
@@ -101,12 +156,12 @@ QSize ChoiceCard::sizeHint() const {
 }
 
 QSize ChoiceCard::minimumSizeHint() const {
-    return {kTextLeft + kPadding + 40, kBadge + 2 * kPadding};
+    return {kTextLeft + kPadding + kMark + kMarkGap + 40, kBadge + 2 * kPadding};
 }
 
 QRect ChoiceCard::textRect() const {
     const int top = textTop();
-    const int textWidth = width() - kTextLeft - kPadding;
+    const int textWidth = textWidthFor(width());
     return {kTextLeft, top, textWidth, textHeight(textWidth)};
 }
 
@@ -123,6 +178,38 @@ QRectF ChoiceCard::pictureRect() const {
 void ChoiceCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     cachedWidth_ = -1;
+    placePicture();
+}
+
+void ChoiceCard::focusInEvent(QFocusEvent* event) {
+    keyboardFocus_.focusIn(*event);
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ChoiceCard::focusOutEvent(QFocusEvent* event) {
+    heldKeys_.clear();
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void ChoiceCard::keyPressEvent(QKeyEvent* event) {
+    const bool first = heldKeys_.firstPress(*event);
+    const int key = event->key();
+    if ((key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) ||
+        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (first && onChosen) {
+        onChosen();
+    }
+}
+
+void ChoiceCard::keyReleaseEvent(QKeyEvent* event) {
+    heldKeys_.release(*event);
+    QWidget::keyReleaseEvent(event);
 }
 
 void ChoiceCard::paintEvent(QPaintEvent*) {
@@ -159,13 +246,27 @@ void ChoiceCard::paintEvent(QPaintEvent*) {
     painter.setPen(toQColor(chosen_ ? s.onPrimaryContainer : s.onSurface));
     layout.draw(&painter, text.topLeft());
 
-    if (!picture_.isNull()) {
-        const QRectF target = pictureRect();
-        QPainterPath clip;
-        clip.addRoundedRect(target, kPictureRadius, kPictureRadius);
-        painter.setClipPath(clip);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, picture_);
+    // The tick: a filled circle with a white check when chosen, an empty ring otherwise.
+    const QRectF mark(width() - kPadding - kMark, kPadding + (kBadge - kMark) / 2.0, kMark, kMark);
+    if (chosen_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(s.primary));
+        painter.drawEllipse(mark);
+        QPen tick(toQColor(s.onPrimary), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(tick);
+        painter.setBrush(Qt::NoBrush);
+        const QPointF c = mark.center();
+        const QPointF points[] = {c + QPointF(-5.5, 0.5), c + QPointF(-1.5, 4.5),
+                                  c + QPointF(6, -4)};
+        painter.drawPolyline(points, 3);
+    } else {
+        painter.setPen(QPen(toQColor(s.outline), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(mark.adjusted(1, 1, -1, -1));
+    }
+
+    if (keyboardFocus_.isShownOn(*this)) {
+        StateLayer::paintFocusRing(painter, StateShape{QRectF(rect()), kRadius}, s);
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/ui/held_keys.h"
+#include "app/ui/state_layer.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -7,13 +10,16 @@
 
 namespace orvanta {
 
+class PictureView;
 class Theme;
 
 // One choice of a question in the exam view: a round badge with the label, the
 // text (wrapped, breaking long words) and, when the choice has one, its picture
 // below. A click on the card chooses it; a click on the picture opens the picture
-// instead. The card paints all of it itself: a question may have 26 choices, and
-// moving to it must stay quick.
+// instead. The card is a stop of the Tab order, and Space or Return choose it; its
+// picture is a stop of its own that opens with them. A chosen card shows a tick, not
+// only its colour. The card paints its text itself: a question may have 26 choices,
+// and moving to it must stay quick.
 class ChoiceCard final : public QWidget {
     Q_OBJECT
 
@@ -22,6 +28,8 @@ public:
                QWidget* parent = nullptr);
 
     void setChosen(bool chosen);
+    // Scales the text from its 16 pixels.
+    void setTextScale(double scale);
     bool isChosen() const { return chosen_; }
     // The decoded picture; a null image leaves the picture out.
     void setPicture(const QImage& picture);
@@ -46,10 +54,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int textTop() const;
     int textHeight(int textWidth) const;
+    int textWidthFor(int cardWidth) const;
+    void placePicture();
+    void describe();
 
     const Theme& theme_;
     QString label_;
@@ -58,6 +73,9 @@ private:
     QImage picture_;
     bool chosen_ = false;
     bool pressed_ = false;
+    PictureView* pictureView_ = nullptr;
+    KeyboardFocus keyboardFocus_;
+    HeldKeys heldKeys_;
     mutable int cachedWidth_ = -1;
     mutable int cachedHeight_ = 0;
 };

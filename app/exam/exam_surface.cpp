@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace orvanta {
 
@@ -29,6 +30,48 @@ ExamViewSizes ExamViewSizes::of(bool compact) {
         return {24, 86, 4, 96, 10};
     }
     return {26, 96, 6, 150, 14};
+}
+
+double questionTextBoxHeight(double textHeight, double minimum, double available,
+                             double bodyNeeds) {
+    const double room = std::max(minimum, available - bodyNeeds);
+    return std::clamp(std::ceil(textHeight), minimum, room);
+}
+
+namespace {
+// Steps are compared with a little slack: a factor read back from text may be a hair off.
+constexpr double kSlack = 1e-6;
+} // namespace
+
+double ExamTextScale::larger(double scale) {
+    for (const double step : kSteps) {
+        if (step > scale + kSlack) {
+            return step;
+        }
+    }
+    return std::size(kSteps) > 0 ? kSteps[std::size(kSteps) - 1] : kDefault;
+}
+
+double ExamTextScale::smaller(double scale) {
+    for (std::size_t i = std::size(kSteps); i-- > 0;) {
+        if (kSteps[i] < scale - kSlack) {
+            return kSteps[i];
+        }
+    }
+    return kSteps[0];
+}
+
+double ExamTextScale::clamped(double scale) {
+    if (!std::isfinite(scale)) {
+        return kDefault;
+    }
+    double best = kDefault;
+    for (const double step : kSteps) {
+        if (std::abs(step - scale) < std::abs(best - scale)) {
+            best = step;
+        }
+    }
+    return best;
 }
 
 } // namespace orvanta

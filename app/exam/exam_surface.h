@@ -34,4 +34,25 @@ struct ExamViewSizes {
     static ExamViewSizes of(bool compact);
 };
 
+// The height of the question's text box: the whole text when the body below (picture and
+// choices, or the canvas) leaves room for it, else what the body leaves, never less than
+// `minimum` (the box's own height). `available` is the height the text and the body share.
+double questionTextBoxHeight(double textHeight, double minimum, double available, double bodyNeeds);
+
+// The share of that height a drag-and-drop canvas keeps: it has no scroll area of its own.
+inline constexpr double kCanvasShare = 0.6;
+
+// The factor the candidate scales the exam's text by (Ctrl+plus, Ctrl+minus, Ctrl+0), in
+// steps and within limits.
+struct ExamTextScale {
+    static constexpr double kSteps[] = {0.85, 1.0, 1.15, 1.3, 1.5, 1.75};
+    static constexpr double kDefault = 1.0;
+    // The next step up or down from `scale`; the largest or smallest stays where it is.
+    static double larger(double scale);
+    static double smaller(double scale);
+    // A stored factor brought onto a step (the nearest); a value that is no number is the
+    // default.
+    static double clamped(double scale);
+};
+
 } // namespace orvanta

@@ -1,5 +1,7 @@
 #include "app/exam/picture_view.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +22,11 @@ void PictureView::setPicture(const QImage& picture) {
 void PictureView::setCornerRadius(double radius) {
     radius_ = radius;
     update();
+}
+
+void PictureView::setFocusRing(const QColor& ring) {
+    ring_ = ring;
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QRectF PictureView::fittedRect(QSizeF picture, const QRectF& bounds) {
@@ -51,6 +58,51 @@ void PictureView::paintEvent(QPaintEvent*) {
         painter.setClipPath(clip);
     }
     painter.drawImage(target, picture_);
+    if (keyboardFocus_.isShownOn(*this) && ring_.isValid()) {
+        painter.setClipping(false);
+        painter.setPen(QPen(ring_, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(target.adjusted(1.5, 1.5, -1.5, -1.5), std::max(radius_, 3.0),
+                                std::max(radius_, 3.0));
+    }
+}
+
+void PictureView::focusInEvent(QFocusEvent* event) {
+    keyboardFocus_.focusIn(*event);
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureView::focusOutEvent(QFocusEvent* event) {
+    heldKeys_.clear();
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    const bool first = heldKeys_.firstPress(*event);
+    const int key = event->key();
+    const bool activates =
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!activates || picture_.isNull()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!first) {
+        return;
+    }
+    if (onKeyActivated) {
+        onKeyActivated();
+    } else if (onClicked) {
+        onClicked();
+    }
+}
+
+void PictureView::keyReleaseEvent(QKeyEvent* event) {
+    heldKeys_.release(*event);
+    QWidget::keyReleaseEvent(event);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

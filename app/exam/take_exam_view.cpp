@@ -1,5 +1,6 @@
 #include "app/exam/take_exam_view.h"
 
+#include "app/dragdrop/drag_drop_exam_question.h"
 #include "app/exam/attempt_journal_store.h"
 #include "app/exam/attempt_journal_writer.h"
 #include "app/exam/exam_fingerprint.h"
@@ -12,15 +13,20 @@
 #include "app/ui/buttons.h"
 #include "app/ui/check_box.h"
 #include "app/ui/elided_label.h"
+#include "app/ui/modal_dialog.h"
+#include "app/ui/page_parts.h"
+#include "app/ui/wrapping_label.h"
 
 #include <QFutureWatcher>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,9 +40,9 @@ namespace orvanta {
 
 namespace {
 
-// The keys that drive the attempt while the exam surface has the focus.
-bool isExamKey(int key) {
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Space || key == Qt::Key_A;
+bool isTab(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) &&
+           (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::NoModifier;
 }
 
 const QColor kSurfaceGrey(0xF3, 0xF4, 0xF6);
@@ -121,7 +127,8 @@ TakeExamView::TakeExamView(Inputs inputs, QWidget* parent)
                                   },
                                   [this] { _resume(); }, [this] { _discard(); }},
           this)),
-      surface_(new ExamSurfaceView(kSurfaceGrey, this)), timer_(new QTimer(this)) {
+      surface_(new ExamSurfaceView(kSurfaceGrey, this)), timer_(new QTimer(this)),
+      textScale_(ExamTextScale::clamped(inputs_.textScale)) {
     setObjectName(QStringLiteral("takeExamView"));
     setAutoFillBackground(true);
     QPalette grey = palette();
@@ -146,6 +153,7 @@ TakeExamView::TakeExamView(Inputs inputs, QWidget* parent)
 // The journal's worker and a check under way use the store, which outlives the page.
 TakeExamView::~TakeExamView() {
     timer_->stop();
+    closeOpened();
     if (checking_ != nullptr) {
         checking_->disconnect(this);
         checking_->waitForFinished();
@@ -327,6 +335,7 @@ QWidget* TakeExamView::buildFrame() {
                                           [this] { _nextQuestionOrSubmit(); });
     answerButton_ = barButton<OutlinedButton>(bottom, QStringLiteral("Show Answer"), "answerButton",
                                               {176, 44}, [this] { _toggleAnswer(); });
+    answerButton_->setVisible(!exam().examMode);
     flagBox_ = new CheckBox(inputs_.theme, QStringLiteral("Flag for review"), bottomBar);
     flagBox_->setObjectName(QStringLiteral("flagBox"));
     QFont flagFont = flagBox_->font();
@@ -445,6 +454,9 @@ void TakeExamView::rebuild() {
         if (!offer_) {
             timer_->stop();
         }
+        // Whatever the attempt opened goes with it: a picture must not stay over the
+        // results after a time-out.
+        closeOpened();
         endFade();
         if (areaLayer_ != nullptr) {
             areaLayer_->deleteLater();
@@ -492,6 +504,9 @@ void TakeExamView::showQuestionArea(bool fade) {
     const std::size_t position = attempt_->current();
     const std::size_t index = attempt_->order()[position];
     const Question& question = exam().questions[index];
+    // A keyboard user moving on from inside the question goes on reading the next one.
+    QWidget* focused = focusedControl();
+    const bool focusInArea = area_ != nullptr && focused != nullptr && area_->isAncestorOf(focused);
     auto* area = new ExamQuestionArea(
         ExamQuestionArea::Inputs{inputs_.theme, question, compact_,
                                  [this](const std::string& label) {
@@ -506,7 +521,8 @@ void TakeExamView::showQuestionArea(bool fade) {
                                      attempt_->toggleImageExpanded();
                                      rebuild();
                                  },
-                                 [this](const QImage& picture) { openPicture(picture); }});
+                                 [this](const QImage& picture) { openPicture(picture); },
+                                 [this](const QString& text) { openAnswer(text); }, textScale_});
     area->setAttribute(Qt::WA_TranslucentBackground);
     frame_->layout()->activate();
     const QRectF slot(questionSlot_->mapTo(frame_, QPoint(0, 0)), questionSlot_->size());
@@ -517,6 +533,9 @@ void TakeExamView::showQuestionArea(bool fade) {
     areaLayer_ = layer;
     areaPosition_ = position;
     areaCompact_ = compact_;
+    if (focusInArea) {
+        area->firstStop()->setFocus(Qt::TabFocusReason);
+    }
 
     QPointer<ExamQuestionArea> target = area;
     pictures_->request(index, question, area, [target](const QuestionPictures& pictures) {
@@ -596,30 +615,178 @@ void TakeExamView::refreshArea() {
 void TakeExamView::openPicture(const QImage& picture) {
     auto* dialog = new PictureDialog(inputs_.theme, picture, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    keepWithAttempt(dialog);
     dialog->open();
 }
 
-bool TakeExamView::_handleExamKey(const QKeyEvent& event) {
+// The whole answer and explanation, for an answer box that shows only their beginning.
+void TakeExamView::openAnswer(const QString& text) {
+    auto* dialog = new ModalDialog(inputs_.theme, QStringLiteral("Answer"), window());
+    dialog->setObjectName(QStringLiteral("answerDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* label = new WrappingLabel(text);
+    label->setObjectName(QStringLiteral("answerDialogText"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QScrollArea* scroll = transparentScrollArea(label, nullptr);
+    scroll->setFocusPolicy(Qt::StrongFocus);
+    scroll->setMinimumSize(520, 120);
+    scroll->setMaximumHeight(std::max(200, window()->height() / 2));
+    dialog->setContent(scroll);
+    dialog->addAction(QStringLiteral("Close"), false, true);
+    keepWithAttempt(dialog);
+    dialog->open();
+}
+
+void TakeExamView::keepWithAttempt(QWidget* window) {
+    std::erase_if(opened_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    opened_.emplace_back(window);
+}
+
+void TakeExamView::closeOpened() {
+    const std::vector<QPointer<QWidget>> opened = std::exchange(opened_, {});
+    for (const QPointer<QWidget>& window : opened) {
+        if (window) {
+            window->close();
+        }
+    }
+}
+
+QWidget* TakeExamView::focusedControl() const {
+    QGraphicsItem* item = surface_->scene() != nullptr ? surface_->scene()->focusItem() : nullptr;
+    if (item == nullptr || !item->isWidget()) {
+        return nullptr;
+    }
+    auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item);
+    if (proxy == nullptr || proxy->widget() == nullptr) {
+        return nullptr;
+    }
+    return proxy->widget()->focusWidget();
+}
+
+void TakeExamView::setTextScale(double scale) {
+    scale = ExamTextScale::clamped(scale);
+    if (scale == textScale_) {
+        return;
+    }
+    textScale_ = scale;
+    if (area_ != nullptr) {
+        area_->setTextScale(scale);
+    }
+    if (inputs_.onTextScaleChanged) {
+        inputs_.onTextScaleChanged(scale);
+    }
+}
+
+void TakeExamView::toggleFlag() {
+    attempt_->setFlagged(!attempt_->isFlagged());
+    journalChange();
+    rebuild();
+}
+
+void TakeExamView::chooseNth(int n) {
+    const Question* q = attempt_->currentQuestion();
+    if (q == nullptr || n < 1 || static_cast<std::size_t>(n) > q->choices.size()) {
+        return;
+    }
+    attempt_->chooseChoice(q->choices[static_cast<std::size_t>(n - 1)].label);
+    rebuild();
+}
+
+// Which of the exam's keys `event` is where the focus is now. The letter and Space belong
+// to the view only while it has the focus itself: on a button or a card they press it. The
+// arrows belong to the drag-and-drop canvas while it has the focus.
+TakeExamView::ExamKey TakeExamView::examKeyFor(const QKeyEvent& event) const {
     if (!attempt_->isRunning()) {
-        return false;
+        return ExamKey::None;
     }
     const int key = event.key();
-    if (!isExamKey(key)) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        switch (key) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return ExamKey::TextLarger;
+        case Qt::Key_Minus:
+            return ExamKey::TextSmaller;
+        case Qt::Key_0:
+            return ExamKey::TextReset;
+        default:
+            return ExamKey::None;
+        }
+    }
+    if (mods != Qt::NoModifier) {
+        return ExamKey::None;
+    }
+    QWidget* focused = focusedControl();
+    const auto* canvas = qobject_cast<const DragDropExamQuestion*>(focused);
+    switch (key) {
+    case Qt::Key_Left:
+        return canvas != nullptr ? ExamKey::None : ExamKey::Previous;
+    case Qt::Key_Right:
+        return canvas != nullptr ? ExamKey::None : ExamKey::Next;
+    case Qt::Key_Space:
+    case Qt::Key_A:
+        return focused == nullptr && !attempt_->examMode() ? ExamKey::ToggleAnswer
+                                                           : ExamKey::None;
+    case Qt::Key_F:
+        return ExamKey::ToggleFlag;
+    case Qt::Key_Escape:
+        return focused != nullptr && (canvas == nullptr || !canvas->carrying())
+                   ? ExamKey::LeaveControl
+                   : ExamKey::None;
+    default:
+        break;
+    }
+    if (key >= Qt::Key_1 && key <= Qt::Key_9) {
+        const Question* q = attempt_->currentQuestion();
+        const auto n = static_cast<std::size_t>(key - Qt::Key_0);
+        if (q != nullptr && q->qtype != QuestionType::DragDrop && n <= q->choices.size()) {
+            return ExamKey::Choose;
+        }
+    }
+    return ExamKey::None;
+}
+
+bool TakeExamView::_handleExamKey(const QKeyEvent& event) {
+    const ExamKey action = examKeyFor(event);
+    if (action == ExamKey::None) {
         return false;
     }
     // Held keys repeat; only the first press counts.
     if (event.isAutoRepeat()) {
         return true;
     }
-    switch (key) {
-    case Qt::Key_Left:
+    switch (action) {
+    case ExamKey::Previous:
         _previousQuestion();
         break;
-    case Qt::Key_Right:
+    case ExamKey::Next:
         _nextQuestionOrSubmit();
         break;
-    default:
+    case ExamKey::ToggleAnswer:
         _toggleAnswer();
+        break;
+    case ExamKey::Choose:
+        chooseNth(event.key() - Qt::Key_0);
+        break;
+    case ExamKey::ToggleFlag:
+        toggleFlag();
+        break;
+    case ExamKey::TextLarger:
+        setTextScale(ExamTextScale::larger(textScale_));
+        break;
+    case ExamKey::TextSmaller:
+        setTextScale(ExamTextScale::smaller(textScale_));
+        break;
+    case ExamKey::TextReset:
+        setTextScale(ExamTextScale::kDefault);
+        break;
+    case ExamKey::LeaveControl:
+        // Back to the view itself, where Space and A show the answer again.
+        surface_->scene()->setFocusItem(nullptr);
+        surface_->setFocus(Qt::OtherFocusReason);
+        break;
+    case ExamKey::None:
         break;
     }
     return true;
@@ -629,7 +796,15 @@ bool TakeExamView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == surface_) {
         if (event->type() == QEvent::KeyPress) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
-            if (!heldKeys_.firstPress(key) && isExamKey(key.key()) && attempt_->isRunning()) {
+            const bool first = heldKeys_.firstPress(key);
+            // Tab steps through the canvas's sources before the scene moves the focus on.
+            if (isTab(key)) {
+                auto* canvas = qobject_cast<DragDropExamQuestion*>(focusedControl());
+                const bool back = key.key() == Qt::Key_Backtab ||
+                                  (key.modifiers() & Qt::ShiftModifier) != Qt::NoModifier;
+                return canvas != nullptr && canvas->tabWithin(!back);
+            }
+            if (!first && examKeyFor(key) != ExamKey::None) {
                 return true; // a held key acts once
             }
             return _handleExamKey(key);
@@ -641,8 +816,8 @@ bool TakeExamView::eventFilter(QObject* watched, QEvent* event) {
             heldKeys_.clear();
         }
         if (event->type() == QEvent::ShortcutOverride) {
-            // The four keys belong to the exam, not to a shortcut elsewhere in the window.
-            if (attempt_->isRunning() && isExamKey(static_cast<const QKeyEvent*>(event)->key())) {
+            // The exam's keys belong to the exam, not to a shortcut elsewhere in the window.
+            if (examKeyFor(*static_cast<const QKeyEvent*>(event)) != ExamKey::None) {
                 event->accept();
                 return true;
             }

@@ -7,12 +7,14 @@
 #include "app/ui/held_keys.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QCheckBox;
@@ -56,6 +58,10 @@ public:
         RandomFactory random = freshlySeededRandom();
         // Where the running attempt is kept; none keeps it in memory only.
         AttemptJournalStore* journal = nullptr;
+        // The factor the exam's text is scaled by (Ctrl+plus, Ctrl+minus, Ctrl+0), and
+        // where a new one is reported so that the owner can keep it for the user.
+        double textScale = 1.0;
+        std::function<void(double)> onTextScaleChanged = {};
     };
 
     static constexpr const char* kTimeRanOutWhileClosedNotice =
@@ -90,6 +96,13 @@ public:
     }
     // One step of the clock, as the one-second timer runs it.
     void tick();
+    double textScale() const { return textScale_; }
+    // A window the attempt opened (a picture, a dialog); it closes when the attempt ends,
+    // however it ends.
+    void keepWithAttempt(QWidget* window);
+    // The control of the exam view that has the keyboard focus, or nullptr while the
+    // view itself has it (or none).
+    QWidget* focusedControl() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,6 +137,24 @@ private:
     void endFade();
     void refreshClock();
     void openPicture(const QImage& picture);
+    void openAnswer(const QString& text);
+    void closeOpened();
+    void setTextScale(double scale);
+    void toggleFlag();
+    void chooseNth(int n);
+    enum class ExamKey {
+        None,
+        Previous,
+        Next,
+        ToggleAnswer,
+        Choose,
+        ToggleFlag,
+        TextLarger,
+        TextSmaller,
+        TextReset,
+        LeaveControl
+    };
+    ExamKey examKeyFor(const QKeyEvent& event) const;
     bool _handleExamKey(const QKeyEvent& event);
 
     Inputs inputs_;
@@ -167,6 +198,8 @@ private:
     std::optional<std::size_t> areaPosition_;
     bool areaCompact_ = false;
     QString candidate_;
+    double textScale_ = 1.0;
+    std::vector<QPointer<QWidget>> opened_;
 };
 
 } // namespace orvanta

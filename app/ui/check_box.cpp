@@ -4,6 +4,7 @@
 #include "app/ui/theme.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -49,6 +50,34 @@ bool CheckBox::hitButton(const QPoint& pos) const {
 void CheckBox::focusInEvent(QFocusEvent* event) {
     keyboardFocus_.focusIn(*event);
     QCheckBox::focusInEvent(event);
+}
+
+void CheckBox::focusOutEvent(QFocusEvent* event) {
+    heldKeys_.clear();
+    QCheckBox::focusOutEvent(event);
+}
+
+// Return clicks at once; Space keeps Qt's press-and-release, but a held Space toggles once.
+void CheckBox::keyPressEvent(QKeyEvent* event) {
+    const bool first = heldKeys_.firstPress(*event);
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (first) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && !first) {
+        event->accept();
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
+}
+
+void CheckBox::keyReleaseEvent(QKeyEvent* event) {
+    heldKeys_.release(*event);
+    QCheckBox::keyReleaseEvent(event);
 }
 
 void CheckBox::paintEvent(QPaintEvent*) {

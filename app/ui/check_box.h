@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/held_keys.h"
 #include "app/ui/state_layer.h"
 
 #include <QCheckBox>
@@ -10,7 +11,8 @@ class Theme;
 
 // A Material checkbox: an 18 px box with 2 px corners, outlined while unchecked and
 // filled with the primary colour, with a white tick, once checked (a dash when
-// partially checked). Clicking the text toggles it as well.
+// partially checked). Clicking the text toggles it as well. Space and Return toggle it
+// once per press, however long the key is held.
 class CheckBox final : public QCheckBox {
     Q_OBJECT
 
@@ -24,11 +26,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
     const Theme& theme_;
     KeyboardFocus keyboardFocus_;
+    HeldKeys heldKeys_;
 };
 
 } // namespace orvanta

@@ -336,5 +336,156 @@ TEST(AnswerCanvasScene, TheTopmostItemIsHit) {
     EXPECT_EQ(scene.targetAt({419.9, 300}), -1);
 }
 
+// ---- The keyboard ----
+
+// Keyboard steps that place `source` on `target`: step to the source, pick it up, step to
+// the target, drop. The scene must start with no source under the cursor.
+bool placeByKeyboard(Scene& scene, int sourceStop, int targetIndex) {
+    for (int i = 0; i <= sourceStop; ++i) {
+        if (!scene.stepKeyboard(1)) {
+            return false;
+        }
+    }
+    if (!scene.pickUp()) {
+        return false;
+    }
+    const int from = scene.carriedTarget();
+    scene.stepKeyboard(targetIndex - from);
+    const bool placed = scene.dropCarried();
+    scene.leaveKeyboard();
+    return placed;
+}
+
+// The keyboard gives the answer map a mouse drag gives, in both layouts.
+TEST(AnswerCanvasScene, TheKeyboardPlacesSourcesAsTheMouseDoes) {
+    struct Case {
+        const char* name;
+        Question question;
+        std::optional<Scene::PictureSize> picture;
+        Scene::Mode mode;
+    };
+    for (const Case& c : {Case{"panels", panelQuestion(), std::nullopt, Scene::Mode::Panels},
+                          Case{"picture", pictureQuestion(), k800x600, Scene::Mode::Picture}}) {
+        SCOPED_TRACE(c.name);
+        Scene byMouse = sceneOf(c.question, 1200, 700, c.picture);
+        Scene byKeys = sceneOf(c.question, 1200, 700, c.picture);
+        ASSERT_EQ(byKeys.mode(), c.mode);
+        ASSERT_TRUE(drop(byMouse, "S2", "T1"));
+        ASSERT_TRUE(drop(byMouse, "S1", "T2"));
+        ASSERT_TRUE(placeByKeyboard(byKeys, 1, 0));
+        ASSERT_TRUE(placeByKeyboard(byKeys, 0, 1));
+        EXPECT_EQ(byKeys.mapping(), byMouse.mapping());
+        EXPECT_EQ(byKeys.mapping(), (LabelMap{{"S2", "T1"}, {"S1", "T2"}}));
+        // The boxes end where the mouse put them.
+        EXPECT_EQ(sourceOf(byKeys, "S1"), sourceOf(byMouse, "S1"));
+        EXPECT_EQ(sourceOf(byKeys, "S2"), sourceOf(byMouse, "S2"));
+    }
+}
+
+TEST(AnswerCanvasScene, KeyboardStepsStopAtTheEndsAndTargetsGoRound) {
+    const Question q = panelQuestion(); // three sources, two targets
+    Scene scene = sceneOf(q, 1200, 700);
+    EXPECT_EQ(scene.keyboardStop(), -1);
+    EXPECT_EQ(scene.keyboardBox(), -1);
+    EXPECT_FALSE(scene.pickUp()); // nothing under the cursor yet
+
+    // Stepping back in lands on the last source; past either end the step is refused.
+    ASSERT_TRUE(scene.stepKeyboard(-1));
+    EXPECT_EQ(scene.keyboardStop(), 2);
+    EXPECT_EQ(scene.boxes()[static_cast<std::size_t>(scene.keyboardBox())].label, "S3");
+    EXPECT_FALSE(scene.stepKeyboard(1));
+    EXPECT_EQ(scene.keyboardStop(), 2);
+    ASSERT_TRUE(scene.stepKeyboard(-2));
+    EXPECT_FALSE(scene.stepKeyboard(-1));
+    EXPECT_EQ(scene.keyboardStop(), 0);
+
+    // Carried, the steps choose a target and wrap round; nothing changes until the drop.
+    ASSERT_TRUE(scene.pickUp());
+    EXPECT_TRUE(scene.carrying());
+    EXPECT_EQ(scene.carriedTarget(), 0);
+    EXPECT_TRUE(scene.stepKeyboard(1));
+    EXPECT_EQ(scene.carriedTarget(), 1);
+    EXPECT_TRUE(scene.stepKeyboard(1));
+    EXPECT_EQ(scene.carriedTarget(), 0);
+    EXPECT_TRUE(scene.stepKeyboard(-1));
+    EXPECT_EQ(scene.carriedTarget(), 1);
+    EXPECT_TRUE(scene.mapping().empty());
+    // The carried box is shown centred in the chosen target.
+    const Rect carried = scene.carriedRect();
+    const Rect inner = scene.targets()[1].inner;
+    EXPECT_NEAR(centre(carried).x, centre(inner).x, 1e-9);
+    EXPECT_NEAR(centre(carried).y, centre(inner).y, 1e-9);
+
+    // Esc puts it down where it was.
+    scene.cancelCarry();
+    EXPECT_FALSE(scene.carrying());
+    EXPECT_EQ(scene.carriedTarget(), -1);
+    EXPECT_TRUE(scene.carriedRect().isNull());
+    EXPECT_FALSE(scene.dropCarried());
+    EXPECT_TRUE(scene.mapping().empty());
+}
+
+TEST(AnswerCanvasScene, APlacedSourceIsPickedUpFromItsTargetAndTakenBack) {
+    const Question q = panelQuestion();
+    Scene scene = sceneOf(q, 1200, 700, std::nullopt, LabelMap{{"S1", "T2"}, {"S2", "T1"}});
+    ASSERT_TRUE(scene.stepKeyboard(1));
+    ASSERT_TRUE(scene.pickUp());
+    EXPECT_EQ(scene.carriedTarget(), 1); // where S1 sits
+    scene.cancelCarry();
+
+    // Delete takes S1 off T2 and leaves S2 alone; a source without a place has nothing to
+    // take back.
+    EXPECT_TRUE(scene.takeBack());
+    EXPECT_EQ(scene.mapping(), (LabelMap{{"S2", "T1"}}));
+    EXPECT_EQ(scene.placedBox("T2", "S1"), nullptr);
+    EXPECT_FALSE(scene.takeBack());
+    // The cursor survives the new layout.
+    EXPECT_EQ(scene.keyboardStop(), 0);
+    ASSERT_TRUE(scene.stepKeyboard(1));
+    EXPECT_TRUE(scene.takeBack());
+    EXPECT_TRUE(scene.mapping().empty());
+}
+
+// A source placed on the picture carries a close control, which takes it back off.
+TEST(AnswerCanvasScene, OnThePictureAPlacedSourceCanBeTakenOffWithItsCloseControl) {
+    const Question q = pictureQuestion();
+    Scene scene = sceneOf(q, 1200, 700, k800x600);
+    EXPECT_TRUE(scene.sourceBox("S1")->close.isNull());
+    ASSERT_TRUE(drop(scene, "S1", "T1"));
+    const Rect close = scene.sourceBox("S1")->close;
+    ASSERT_FALSE(close.isNull());
+    EXPECT_TRUE(scene.sourceBox("S2")->close.isNull());
+    // Inside the box's top-right corner.
+    const Rect box = scene.sourceBox("S1")->rect;
+    EXPECT_LE(close.right, box.right);
+    EXPECT_GE(close.top, box.top);
+    EXPECT_GT(close.left, (box.left + box.right) / 2);
+
+    EXPECT_EQ(scene.press(centre(close)), Scene::Press::Close);
+    EXPECT_TRUE(scene.release(centre(close)));
+    EXPECT_TRUE(scene.mapping().empty());
+    // Back at its own place, without the control.
+    EXPECT_TRUE(scene.sourceBox("S1")->close.isNull());
+}
+
+// The placeholder has nothing for the keyboard, and a mouse press ends a keyboard carry.
+TEST(AnswerCanvasScene, KeyboardEdges) {
+    Question none = panelQuestion();
+    none.targets.clear();
+    Scene empty = sceneOf(none, 1200, 700);
+    EXPECT_FALSE(empty.stepKeyboard(1));
+    EXPECT_FALSE(empty.pickUp());
+    EXPECT_FALSE(empty.takeBack());
+
+    const Question q = panelQuestion();
+    Scene scene = sceneOf(q, 1200, 700);
+    ASSERT_TRUE(scene.stepKeyboard(1));
+    ASSERT_TRUE(scene.pickUp());
+    scene.press(centre(sourceOf(scene, "S2")));
+    EXPECT_FALSE(scene.carrying());
+    scene.release(centre(sourceOf(scene, "S2")));
+    EXPECT_TRUE(scene.mapping().empty());
+}
+
 } // namespace
 } // namespace orvanta::dragdrop

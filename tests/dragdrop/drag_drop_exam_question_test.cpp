@@ -401,5 +401,86 @@ TEST_F(DragDropExamQuestionTest, BadInputNeverCrashes) {
     }
 }
 
+// The keyboard answers as a drag does, in both layouts: the same reports, one per drop and
+// one per removal, and Esc or a held key changes nothing.
+TEST_F(DragDropExamQuestionTest, TheKeyboardPicksMovesDropsAndTakesBack) {
+    struct Case {
+        const char* name;
+        Question question;
+        bool picture;
+    };
+    for (const Case& c :
+         {Case{"panels", panelQuestion(), false}, Case{"picture", pictureQuestion(), true}}) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        auto& w = make(c.question, {1200, 700});
+        if (c.picture) {
+            waitForPicture();
+            ASSERT_TRUE(w.usesPictureLayout());
+        }
+        EXPECT_EQ(w.focusPolicy(), Qt::TabFocus);
+        // Tab into the canvas lands on the first source.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.clearFocus();
+        w.setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(w.keyboardLabel(), "S1");
+
+        // S2 onto T2: right to S2, Space lifts it, Down chooses T2, Return drops.
+        QTest::keyClick(&w, Qt::Key_Right);
+        EXPECT_EQ(w.keyboardLabel(), "S2");
+        QTest::keyClick(&w, Qt::Key_Space);
+        EXPECT_TRUE(w.carrying());
+        EXPECT_EQ(w.carriedTargetLabel(), "T1");
+        QTest::keyClick(&w, Qt::Key_Down);
+        EXPECT_EQ(w.carriedTargetLabel(), "T2");
+        EXPECT_TRUE(reports.empty());
+        QTest::keyClick(&w, Qt::Key_Return);
+        EXPECT_FALSE(w.carrying());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports.back(), (LabelMap{{"S2", "T2"}}));
+        EXPECT_EQ(w.workingMapping(), reports.back());
+
+        // Esc puts a lifted source back; a held Space does not drop it on its own.
+        QTest::keyClick(&w, Qt::Key_Left);
+        QTest::keyPress(&w, Qt::Key_Space);
+        QTest::keyPress(&w, Qt::Key_Space); // the key is still down: a repeat
+        QTest::keyRelease(&w, Qt::Key_Space);
+        EXPECT_TRUE(w.carrying());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.carrying());
+        EXPECT_EQ(reports.size(), 1u);
+
+        // Delete takes S2 back off T2.
+        QTest::keyClick(&w, Qt::Key_Right);
+        QTest::keyClick(&w, Qt::Key_Delete);
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_TRUE(reports.back().empty());
+        // Tab leaves the canvas after the last source.
+        if (!c.picture) {
+            EXPECT_TRUE(w.tabWithin(true)); // on to S3
+        }
+        EXPECT_FALSE(w.tabWithin(true));
+        EXPECT_EQ(w.keyboardLabel(), "");
+    }
+}
+
+// Taking a source back with the mouse also works on the picture.
+TEST_F(DragDropExamQuestionTest, OnThePictureAPlacedSourceHasACloseControl) {
+    const Question q = pictureQuestion();
+    auto& w = make(q, {1200, 700}, LabelMap{{"S1", "T1"}});
+    waitForPicture();
+    ASSERT_TRUE(w.usesPictureLayout());
+    const QRectF box = w.sourceRect("S1");
+    ASSERT_TRUE(w.targetRect("T1").contains(box.center()));
+    // Painted: the control's corner shows the dark square.
+    const QImage shot = w.grab().toImage();
+    const QPoint corner = (box.topRight() + QPointF(-6, 6)).toPoint();
+    EXPECT_LT(qGray(shot.pixel(corner)), 100);
+    QTest::mouseClick(&w, Qt::LeftButton, {}, corner);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports.back().empty());
+}
+
 } // namespace
 } // namespace orvanta

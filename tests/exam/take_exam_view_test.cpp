@@ -4,7 +4,9 @@
 #include "app/exam/exam_fingerprint.h"
 #include "app/exam/exam_question_area.h"
 #include "app/exam/exam_surface_view.h"
+#include "app/exam/picture_dialog.h"
 #include "app/exam/picture_view.h"
+#include "app/exam/question_text_box.h"
 #include "app/exam/take_exam_view.h"
 #include "app/text/base64.h"
 #include "app/ui/text_field.h"
@@ -18,12 +20,16 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,6 +93,8 @@ protected:
         view->resize(size);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     }
 
     template <typename T = QWidget> T* part(const char* name) const {
@@ -116,6 +124,12 @@ protected:
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
             QApplication::sendEvent(view->surface(), &release);
         }
+    }
+    void pressWith(int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(view->surface(), &event);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(view->surface(), &release);
     }
     ChoiceCard* card(int i) const {
         return view->questionArea()->choiceCards().at(static_cast<std::size_t>(i));
@@ -364,8 +378,9 @@ TEST_F(TakeExamViewTest, QuickMovesLeaveOnlyTheQuestionOnScreen) {
         for (QGraphicsItem* item : view->surface()->scene()->items()) {
             auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
             if (proxy != nullptr && proxy->widget()->objectName() == "examQuestionArea") {
-                shown.emplace_back(proxy->widget()->findChild<QLabel*>("questionText")->text(),
-                                   proxy->opacity());
+                shown.emplace_back(
+                    proxy->widget()->findChild<QuestionTextBox*>("questionText")->text(),
+                    proxy->opacity());
             }
         }
         return shown;
@@ -400,8 +415,14 @@ TEST_F(TakeExamViewTest, SizesFollowTheWindowAndClicksLandWhereTheyAreDrawn) {
         begin();
         EXPECT_EQ(view->isCompact(), c.compact);
         EXPECT_DOUBLE_EQ(view->surface()->surfaceScale(), c.scale);
-        EXPECT_EQ(part<QLabel>("questionText")->font().pixelSize(), c.questionText);
-        EXPECT_EQ(part<WrappingLabel>("answerText")->maximumLineCount(), c.answerLines);
+        EXPECT_EQ(part<QuestionTextBox>("questionText")->textFont().pixelSize(), c.questionText);
+        // At most the answer's line count, fewer where whole lines of the font do not fit
+        // the box's largest height (96 compact, 150 otherwise, less the margins).
+        auto* answer = part<WrappingLabel>("answerText");
+        EXPECT_LE(answer->maximumLineCount(), c.answerLines);
+        EXPECT_GE(answer->maximumLineCount(), c.answerLines - 1);
+        EXPECT_LE(answer->maximumLineCount() * QFontMetricsF(answer->font()).height(),
+                  c.compact ? 96 - 20 : 150 - 28);
 
         // A click on the scaled view at the place where card C is drawn chooses C.
         ChoiceCard* target = card(2);
@@ -685,12 +706,346 @@ TEST_F(TakeExamViewTest, AnExamReplacedElsewhereDoesNotChangeTheRunningAttempt) 
 
     press(Qt::Key_Right);
     press(Qt::Key_Left);
-    EXPECT_EQ(part<QLabel>("questionText")->text(), QStringLiteral("Which one?"));
+    EXPECT_EQ(part<QuestionTextBox>("questionText")->text(), QStringLiteral("Which one?"));
     EXPECT_TRUE(card(1)->isChosen());
     part<QAbstractButton>("examSubmitButton")->click();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].score, 1);
     EXPECT_NE(records[0].details.find("Which one?"), std::string::npos);
+}
+
+// ---- The keyboard, long texts and what the attempt opens ------------------------------
+
+// Where the focus is decides whose key it is: on the view itself Space and A show the
+// answer; on a card or the flag box Space and Return press it; Esc hands the keys back.
+// Digits and F work from anywhere; Left and Right still move.
+TEST_F(TakeExamViewTest, KeysActWhereTheFocusIs) {
+    start(sampleExam());
+    begin();
+    const ExamAttempt& a = view->attempt();
+    EXPECT_EQ(view->focusedControl(), nullptr);
+
+    press(Qt::Key_3);
+    EXPECT_TRUE(card(2)->isChosen());
+    press(Qt::Key_9); // there is no ninth choice
+    EXPECT_TRUE(card(2)->isChosen());
+    press(Qt::Key_F);
+    EXPECT_TRUE(a.isFlagged());
+    EXPECT_TRUE(part<QCheckBox>("flagBox")->isChecked());
+    press(Qt::Key_F);
+    EXPECT_FALSE(a.isFlagged());
+
+    // A card reached by Tab: Space and Return choose it, and the answer stays hidden.
+    card(0)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(view->focusedControl(), card(0));
+    EXPECT_EQ(card(0)->focusPolicy(), Qt::TabFocus);
+    struct Step {
+        int key;
+        bool chosen;
+    };
+    for (const Step step :
+         {Step{Qt::Key_Space, true}, Step{Qt::Key_Return, false}, Step{Qt::Key_Enter, true}}) {
+        press(step.key);
+        EXPECT_EQ(card(0)->isChosen(), step.chosen) << step.key;
+        EXPECT_FALSE(a.showAnswer());
+        EXPECT_EQ(view->focusedControl(), card(0)); // the focus (and its ring) stays
+    }
+    press(Qt::Key_A);
+    EXPECT_FALSE(a.showAnswer());
+    // A held Space chooses once.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(view->surface(), &down);
+    QApplication::sendEvent(view->surface(), &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(view->surface(), &up);
+    EXPECT_FALSE(card(0)->isChosen());
+
+    // The flag box: Space and Return toggle it.
+    auto* flag = part<QCheckBox>("flagBox");
+    flag->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(a.isFlagged());
+    press(Qt::Key_Return);
+    EXPECT_FALSE(a.isFlagged());
+    EXPECT_FALSE(a.showAnswer());
+
+    // Esc: the view has the keys again.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(view->focusedControl(), nullptr);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(a.showAnswer());
+    press(Qt::Key_A);
+    EXPECT_FALSE(a.showAnswer());
+
+    // Moving on from inside the question keeps the keyboard in the question.
+    card(1)->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Right);
+    EXPECT_EQ(a.current(), 1u);
+    ASSERT_NE(view->focusedControl(), nullptr);
+    EXPECT_EQ(view->focusedControl(), view->questionArea()->textBox());
+}
+
+// The cards and the pictures are stops of the Tab order in reading order.
+TEST_F(TakeExamViewTest, TabReachesTheTextEveryCardAndEveryPicture) {
+    start(sampleExam());
+    begin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card(1)->picture().isNull(); }));
+    std::vector<QString> stops;
+    for (int i = 0; i < 40 && stops.size() < 5; ++i) {
+        pressWith(Qt::Key_Tab, Qt::NoModifier);
+        QWidget* focused = view->focusedControl();
+        if (focused != nullptr && view->questionArea()->isAncestorOf(focused)) {
+            stops.push_back(focused->objectName());
+        } else if (!stops.empty()) {
+            break;
+        }
+    }
+    EXPECT_EQ(stops, (std::vector<QString>{"questionText", "choiceCard0", "choiceCard1",
+                                           "choicePicture", "choiceCard2"}));
+    // Backwards from the view itself: the last card first.
+    press(Qt::Key_Escape);
+    ASSERT_EQ(view->focusedControl(), nullptr);
+    std::vector<QString> back;
+    for (int i = 0; i < 5; ++i) {
+        pressWith(Qt::Key_Backtab, Qt::ShiftModifier);
+        back.push_back(view->focusedControl() != nullptr ? view->focusedControl()->objectName()
+                                                         : QString());
+    }
+    EXPECT_EQ(back, (std::vector<QString>{"choiceCard2", "choicePicture", "choiceCard1",
+                                          "choiceCard0", "questionText"}));
+    // Return on the focused picture opens it.
+    auto* picture = card(1)->findChild<PictureView*>("choicePicture");
+    picture->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    auto* dialog = view->window()->findChild<QDialog*>(QStringLiteral("pictureDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(card(1)->isChosen());
+    dialog->close();
+}
+
+Exam longExam(int characters, const std::string& explanation = "B routes.") {
+    Exam exam = sampleExam();
+    std::string text;
+    for (int i = 1; static_cast<int>(text.size()) < characters; ++i) {
+        text += "Sentence " + std::to_string(i) + " of a long question. ";
+    }
+    text += "LASTWORD";
+    exam.questions[0].text = text;
+    exam.questions[0].explanation = explanation;
+    return exam;
+}
+
+// The question text takes the room the choices leave; what still does not fit scrolls to
+// its last line with the wheel, a drag, the scroll bar and the keyboard.
+TEST_F(TakeExamViewTest, ALongQuestionScrollsToItsLastWord) {
+    struct Case {
+        QSize window;
+        int characters;
+        bool scrolls;
+    };
+    for (const Case c : {Case{{1366, 768}, 800, false}, Case{{1920, 1080}, 800, false},
+                         Case{{1366, 768}, 8000, true}, Case{{1920, 1080}, 8000, true}}) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << " " << c.characters);
+        start(longExam(c.characters), c.window);
+        begin();
+        auto* box = part<QuestionTextBox>("questionText");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->height() > 100; }));
+        const int needs = box->contentHeightFor(box->width());
+        // The choices below stay whole on screen.
+        QWidget* body = part<QWidget>("questionBody");
+        EXPECT_GE(body->height(), card(2)->geometry().bottom());
+        if (!c.scrolls) {
+            EXPECT_EQ(box->height(), needs);
+            EXPECT_EQ(box->maximumScroll(), 0);
+            continue;
+        }
+        EXPECT_LT(box->height(), needs);
+        EXPECT_EQ(box->maximumScroll(), needs - box->height());
+        EXPECT_TRUE(box->scrollBar()->isVisible());
+        // The wheel.
+        QWheelEvent wheel(QPointF(50, 50), box->mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        EXPECT_GT(box->scrollOffset(), 0);
+        // A drag upwards scrolls on.
+        const int afterWheel = box->scrollOffset();
+        QTest::mousePress(box, Qt::LeftButton, {}, QPoint(200, 80));
+        QTest::mouseMove(box, QPoint(200, 20));
+        QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(200, 20));
+        EXPECT_EQ(box->scrollOffset(), afterWheel + 60);
+        // The keyboard: End shows the last line, Home the first.
+        box->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_End);
+        EXPECT_EQ(box->scrollOffset(), box->maximumScroll());
+        press(Qt::Key_Home);
+        EXPECT_EQ(box->scrollOffset(), 0);
+        press(Qt::Key_PageDown);
+        EXPECT_GT(box->scrollOffset(), 0);
+        box->scrollBar()->setValue(box->scrollBar()->maximum());
+        EXPECT_EQ(box->scrollOffset(), needs - box->height());
+    }
+}
+
+// The answer box shows whole lines, the last one cut with an ellipsis, and offers the rest.
+TEST_F(TakeExamViewTest, TheAnswerBoxCutsAtALineAndOffersTheWholeAnswer) {
+    struct Case {
+        QSize window;
+        std::string explanation;
+        bool cut;
+    };
+    const std::string longText(1500, 'w');
+    for (const Case& c : {Case{{1366, 768}, "Short.", false}, Case{{1920, 1080}, "Short.", false},
+                          Case{{1366, 768}, longText + " END", true},
+                          Case{{1920, 1080}, longText + " END", true}}) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << " " << c.cut);
+        start(longExam(100, c.explanation), c.window);
+        begin();
+        press(Qt::Key_A);
+        auto* text = part<WrappingLabel>("answerText");
+        auto* box = part<QWidget>("answerBox");
+        QTest::qWait(20);
+        // Every line shown is whole: the label has the height its lines need.
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        EXPECT_LE(box->height(), view->isCompact() ? 96 : 150);
+        EXPECT_EQ(text->isElided(), c.cut);
+        auto* more = part<QAbstractButton>("answerMoreButton");
+        EXPECT_EQ(more->isVisible(), c.cut);
+        if (!c.cut) {
+            continue;
+        }
+        more->click();
+        auto* dialog = view->window()->findChild<QDialog*>(QStringLiteral("answerDialog"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->findChild<QLabel*>("answerDialogText")->text().endsWith("END"));
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(TakeExamViewTest, TheAnswerPictureOpensInTheViewer) {
+    Exam exam = sampleExam();
+    exam.questions[0].answerImageData = test_support::pngBase64({1000, 300});
+    start(exam);
+    begin();
+    press(Qt::Key_A);
+    auto* picture = part<PictureView>("answerPicture");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->isVisible(); }));
+    // Larger than the old sliver of 36 pixels: as high as the box allows.
+    EXPECT_GE(picture->height(), 100);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+    auto* dialog = view->window()->findChild<QDialog*>(QStringLiteral("pictureDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(static_cast<PictureDialog*>(dialog)->viewer()->pictureSize(), QSize(1000, 300));
+}
+
+// However the attempt ends, the pictures and dialogs it opened close with it.
+TEST_F(TakeExamViewTest, EverythingTheAttemptOpenedClosesWhenItEnds) {
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    };
+    const std::vector<Case> cases = {
+        {"time-out",
+         [this] {
+             clock.time += std::chrono::minutes(5);
+             view->tick();
+         }},
+        {"submit",
+         [this] {
+             part<QAbstractButton>("examSubmitButton")->click();
+         }},
+        {"exit", [this] { part<QAbstractButton>("examTopExitButton")->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Exam timed = longExam(100, std::string(1500, 'w'));
+        timed.timeLimitMinutes = 1;
+        start(timed);
+        begin();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !card(1)->picture().isNull(); }));
+        QTest::mouseClick(card(1), Qt::LeftButton, {}, card(1)->pictureRect().center().toPoint());
+        press(Qt::Key_A);
+        part<QAbstractButton>("answerMoreButton")->click();
+        QPointer<QDialog> picture =
+            view->window()->findChild<QDialog*>(QStringLiteral("pictureDialog"));
+        QPointer<QDialog> answer =
+            view->window()->findChild<QDialog*>(QStringLiteral("answerDialog"));
+        ASSERT_TRUE(picture && answer);
+        ASSERT_TRUE(picture->isVisible() && answer->isVisible());
+        c.end();
+        EXPECT_FALSE(view->attempt().isRunning());
+        EXPECT_TRUE(!picture || !picture->isVisible());
+        EXPECT_TRUE(!answer || !answer->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Ctrl+plus, Ctrl+minus and Ctrl+0 scale the question, the choices and the answer, in
+// steps and within limits; the window keeps its width, and the owner hears of each step.
+TEST_F(TakeExamViewTest, CtrlPlusAndMinusScaleTheTextWithinLimits) {
+    std::vector<double> told;
+    view = std::make_unique<TakeExamView>(TakeExamView::Inputs{
+        theme, std::make_shared<const Exam>(longExam(3000)), "tom", [] {}, [](ResultRecord) {},
+        [](const QString&) {}, &clock, [] { return [] { return std::uint64_t{4}; }; }, nullptr,
+        1.15, [&](double scale) { told.push_back(scale); }});
+    show({1366, 768});
+    begin();
+    auto* text = part<QuestionTextBox>("questionText");
+    EXPECT_EQ(text->textFont().pixelSize(), 28); // 24 × 1.15, from the owner's stored factor
+    const int width = view->width();
+    pressWith(Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->textScale(), 1.3);
+    for (int i = 0; i < 6; ++i) {
+        pressWith(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    EXPECT_DOUBLE_EQ(view->textScale(), 1.75);
+    EXPECT_EQ(text->textFont().pixelSize(), 42);
+    EXPECT_GT(part<WrappingLabel>("answerText")->font().pixelSize(), 16);
+    EXPECT_EQ(view->width(), width);
+    EXPECT_LE(view->questionArea()->width(), 1600);
+    pressWith(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->textScale(), 1.5);
+    pressWith(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->textScale(), 1.0);
+    EXPECT_EQ(text->textFont().pixelSize(), 24);
+    // Told once per change, never for a step past the limit.
+    EXPECT_EQ(told, (std::vector<double>{1.3, 1.5, 1.75, 1.5, 1.0}));
+    // The scale outlives the question.
+    pressWith(Qt::Key_Minus, Qt::ControlModifier);
+    press(Qt::Key_Right);
+    EXPECT_EQ(part<QuestionTextBox>("questionText")->textFont().pixelSize(), 20);
+}
+
+TEST_F(TakeExamViewTest, AMultipleAnswerQuestionSaysChooseAllAndACardSaysChosenInWords) {
+    start(sampleExam());
+    begin();
+    EXPECT_EQ(part<QWidget>("chooseAllHint"), nullptr);
+    EXPECT_EQ(card(0)->accessibleDescription(), QStringLiteral("Not chosen"));
+    press(Qt::Key_1);
+    EXPECT_EQ(card(0)->accessibleDescription(), QStringLiteral("Chosen"));
+    // The tick is drawn, not only the colour: the card's right end differs in grey.
+    const auto greyAtMark = [&] {
+        const QImage shot = card(0)->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        const QRect mark(card(0)->width() - 40, 14, 26, 34);
+        int dark = 0;
+        for (int y = mark.top(); y <= mark.bottom(); ++y) {
+            for (int x = mark.left(); x <= mark.right(); ++x) {
+                dark += qGray(shot.pixel(x, y)) < 200 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    const int chosenDark = greyAtMark();
+    press(Qt::Key_1);
+    EXPECT_NE(greyAtMark(), chosenDark);
+    press(Qt::Key_Right);
+    auto* hint = part<QLabel>("chooseAllHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("Choose all that apply"));
+    EXPECT_TRUE(hint->isVisible());
 }
 
 } // namespace

@@ -123,6 +123,15 @@ class XSession:
         subprocess.run([self.grabber, path], env=self.env, capture_output=True)
         return path
 
+    def region(self, name, x, y, width, height):
+        """The bytes of a PNG of one part of the screen: equal bytes, equal pixels."""
+        self.shots += 1
+        path = os.path.join(self.folder, "%02d-%s.png" % (self.shots, name))
+        subprocess.run([self.grabber, path, str(x), str(y), str(width), str(height)],
+                       env=self.env, capture_output=True, check=True)
+        with open(path, "rb") as f:
+            return f.read()
+
     def preferences(self):
         path = os.path.join(self.data, "preferences.json")
         if not os.path.exists(path):
