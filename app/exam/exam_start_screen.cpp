@@ -42,6 +42,23 @@ ExamStartScreen::ExamStartScreen(Inputs inputs, QWidget* parent)
                           body);
     summary->setObjectName(QStringLiteral("examSummary"));
     column->addWidget(summary);
+    if (inputs_.practiceCount > 0) {
+        auto* practice =
+            new WrappingLabel(QStringLiteral("Practice: the %1 questions answered wrong or flagged")
+                                  .arg(inputs_.practiceCount),
+                              body);
+        practice->setObjectName(QStringLiteral("practiceSummary"));
+        column->addWidget(practice);
+    }
+    if (inputs_.extraTimePercent > 100) {
+        // "x1.25", "x1.5", "x2"
+        auto* extra = new WrappingLabel(
+            QStringLiteral("Extra time: x") +
+                QString::number(static_cast<double>(inputs_.extraTimePercent) / 100.0, 'g', 4),
+            body);
+        extra->setObjectName(QStringLiteral("extraTimeSummary"));
+        column->addWidget(extra);
+    }
 
     offer_ = new QWidget(body);
     offer_->setObjectName(QStringLiteral("resumeOffer"));
@@ -77,6 +94,7 @@ ExamStartScreen::ExamStartScreen(Inputs inputs, QWidget* parent)
 
     name_ = new TextField(QStringLiteral("Candidate name"), body);
     name_->setObjectName(QStringLiteral("candidateNameField"));
+    name_->setText(inputs_.candidateName);
     column->addWidget(name_);
 
     start_ = new FilledButton(QStringLiteral("Start Fullscreen Exam"), body);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 class QLabel;
@@ -25,6 +26,12 @@ public:
         std::function<void()> onExit;
         std::function<void()> onResume = {};
         std::function<void()> onDiscard = {};
+        // The name the field opens with (the last one this login used).
+        QString candidateName = {};
+        // The login's extra time in percent of the limit; 100 is none.
+        std::int64_t extraTimePercent = 100;
+        // The questions of a practice attempt, 0 for the whole exam.
+        std::size_t practiceCount = 0;
     };
 
     static constexpr int kCardWidth = 520;

@@ -10,6 +10,7 @@
 #include "app/exam/exam_surface_view.h"
 #include "app/exam/picture_dialog.h"
 #include "app/exam/question_pictures.h"
+#include "app/exam/review_palette.h"
 #include "app/ui/buttons.h"
 #include "app/ui/check_box.h"
 #include "app/ui/elided_label.h"
@@ -66,6 +67,8 @@ const char* const kFrameStyle = R"(
 #examFrame orvanta--FilledButton, #examFrame orvanta--OutlinedButton { font-size: 16px;
     font-weight: bold; }
 #examFrame QWidget#examProgress { background: #FFFFFF; border-radius: 12px; }
+#examFrame QLabel#examTimeWarning { font-size: 18px; font-weight: bold; color: #B71C1C;
+    background: #FFEBEE; border: 2px solid #B71C1C; border-radius: 8px; padding: 2px 10px; }
 )";
 
 QLabel* barText(const QString& text, const char* name, QWidget* parent) {
@@ -87,6 +90,24 @@ Button* barButton(QHBoxLayout* row, const QString& text, const char* name, QSize
     QObject::connect(button, &QPushButton::clicked, row, action);
     row->addWidget(button);
     return button;
+}
+
+// "10 minutes left", "1 minute left".
+QString minutesLeftText(std::int64_t minutes) {
+    return minutes == 1 ? QStringLiteral("1 minute left")
+                        : QStringLiteral("%1 minutes left").arg(minutes);
+}
+
+// "3 unanswered, 2 flagged", leaving out a part that is 0.
+QString reviewSummaryText(std::size_t unanswered, std::size_t flagged) {
+    QStringList parts;
+    if (unanswered > 0) {
+        parts << QStringLiteral("%1 unanswered").arg(unanswered);
+    }
+    if (flagged > 0) {
+        parts << QStringLiteral("%1 flagged").arg(flagged);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 // What a journal kept aside says to the candidate.
@@ -118,18 +139,20 @@ TakeExamView::TakeExamView(Inputs inputs, QWidget* parent)
           std::make_unique<ExamAttempt>(inputs_.exam, inputs_.username, clock(), inputs_.random)),
       pictures_(new QuestionPictureCache(4, this)), stack_(new QStackedLayout(this)),
       start_(new ExamStartScreen(
-          ExamStartScreen::Inputs{QString::fromStdString(exam().title), exam().questions.size(),
-                                  [this] { _start(); },
-                                  [this] {
-                                      if (inputs_.onExit) {
-                                          inputs_.onExit();
-                                      }
-                                  },
-                                  [this] { _resume(); }, [this] { _discard(); }},
+          ExamStartScreen::Inputs{
+              QString::fromStdString(exam().title), exam().questions.size(), [this] { _start(); },
+              [this] {
+                  if (inputs_.onExit) {
+                      inputs_.onExit();
+                  }
+              },
+              [this] { _resume(); }, [this] { _discard(); }, inputs_.candidateName,
+              inputs_.extraTimePercent, inputs_.practice.size()},
           this)),
       surface_(new ExamSurfaceView(kSurfaceGrey, this)), timer_(new QTimer(this)),
       textScale_(ExamTextScale::clamped(inputs_.textScale)) {
     setObjectName(QStringLiteral("takeExamView"));
+    attempt_->setExtraTimePercent(inputs_.extraTimePercent);
     setAutoFillBackground(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, kSurfaceGrey);
@@ -201,7 +224,8 @@ void TakeExamView::refreshOffer() {
     if (!offer_) {
         return;
     }
-    const std::optional<std::chrono::microseconds> left = timeLeft(*offer_, clock().now());
+    const std::optional<std::chrono::microseconds> left =
+        timeLeft(*offer_, clock().now(), attempt_->extraTimePercent());
     if (left && std::chrono::duration_cast<std::chrono::seconds>(*left).count() <= 0) {
         _resume();
         return;
@@ -278,6 +302,12 @@ QWidget* TakeExamView::buildFrame() {
     top->setSpacing(14);
     timeLabel_ = barText(QStringLiteral("Time Left: 0:00"), "timeText", topBar);
     top->addWidget(timeLabel_);
+    // The warning says itself in words, beside the clock that turns red.
+    timeWarningLabel_ = new QLabel(topBar);
+    timeWarningLabel_->setObjectName(QStringLiteral("examTimeWarning"));
+    timeWarningLabel_->setTextFormat(Qt::PlainText);
+    timeWarningLabel_->hide();
+    top->addWidget(timeWarningLabel_);
     candidateLabel_ = new ElidedLabel(QStringLiteral("Candidate: -"), topBar);
     candidateLabel_->setObjectName(QStringLiteral("examBarText"));
     candidateLabel_->setProperty("part", QStringLiteral("candidate"));
@@ -290,12 +320,20 @@ QWidget* TakeExamView::buildFrame() {
         connect(button, &QPushButton::clicked, this, action);
         return button;
     };
+    top->addWidget(
+        topButton(QStringLiteral("Review"), "examReviewButton", [this] { openReview(); }));
     top->addWidget(topButton(QStringLiteral("Submit"), "examSubmitButton", [this] { _submit(); }));
     topAnswerButton_ = topButton(QStringLiteral("Show Answer"), "examTopAnswerButton",
                                  [this] { _toggleAnswer(); });
     top->addWidget(topAnswerButton_);
-    top->addWidget(
-        topButton(QStringLiteral("Reset Exam"), "examResetButton", [this] { _resetExam(); }));
+    resetButton_ =
+        topButton(QStringLiteral("Reset Exam"), "examResetButton", [this] { _resetExam(); });
+    top->addWidget(resetButton_);
+    // Exam mode: nothing shows the answer and nothing starts the attempt over.
+    if (exam().examMode) {
+        topAnswerButton_->hide();
+        resetButton_->hide();
+    }
     top->addSpacing(24);
     top->addWidget(topButton(QStringLiteral("Exit"), "examTopExitButton", [this] { _exitExam(); }));
     column->addWidget(topBar);
@@ -358,8 +396,11 @@ void TakeExamView::_start() {
     if (checking_ != nullptr || offer_) {
         return;
     }
-    const QString name = start_->candidateName();
-    switch (attempt_->start(name.toStdString())) {
+    const std::string name = start_->candidateName().toStdString();
+    const ExamAttempt::StartResult started = inputs_.practice.empty()
+                                                 ? attempt_->start(name)
+                                                 : attempt_->startWith(name, inputs_.practice);
+    switch (started) {
     case ExamAttempt::StartResult::NoCandidateName:
         if (inputs_.onNotice) {
             inputs_.onNotice(QString::fromLatin1(ExamAttempt::kEnterCandidateNameNotice));
@@ -391,14 +432,115 @@ void TakeExamView::tick() {
     }
     std::optional<ResultRecord> record = attempt_->tick();
     if (record) {
+        // Said before the record goes: the owner may replace this page with it.
+        if (inputs_.onNotice) {
+            inputs_.onNotice(QString::fromLatin1(kTimeUpNotice));
+        }
         finish(std::move(record));
         return;
+    }
+    if (const std::optional<std::int64_t> warning = attempt_->takeTimeWarning()) {
+        if (inputs_.onNotice) {
+            inputs_.onNotice(minutesLeftText(*warning));
+        }
     }
     refreshClock();
 }
 
 void TakeExamView::_submit() {
-    finish(attempt_->submit());
+    requestSubmit();
+}
+
+void TakeExamView::requestSubmit() {
+    if (!attempt_->isRunning()) {
+        return;
+    }
+    const std::size_t unanswered = attempt_->order().size() - attempt_->answeredCount();
+    const std::size_t flagged = attempt_->flagged().size();
+    if (unanswered == 0 && flagged == 0) {
+        finish(attempt_->submit());
+        return;
+    }
+    auto* dialog = new ModalDialog(inputs_.theme, QStringLiteral("Submit the exam?"), window());
+    dialog->setObjectName(QStringLiteral("submitSummaryDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QLabel* text = plainTextLabel(reviewSummaryText(unanswered, flagged), dialog);
+    text->setObjectName(QStringLiteral("submitSummaryText"));
+    dialog->setContent(text);
+    // Each choice acts once the dialog is gone; a time-out meanwhile closes it unchosen.
+    QPointer<TakeExamView> self(this);
+    dialog->addAction(QStringLiteral("Review"), [dialog, self] {
+        dialog->accept();
+        QTimer::singleShot(0, self, [self] { self->openReview(); });
+    });
+    dialog->addAction(
+        QStringLiteral("Submit anyway"),
+        [dialog, self] {
+            dialog->accept();
+            QTimer::singleShot(0, self, [self] { self->finish(self->attempt_->submit()); });
+        },
+        true);
+    keepWithAttempt(dialog);
+    dialog->open();
+}
+
+void TakeExamView::openReview() {
+    if (!attempt_->isRunning()) {
+        return;
+    }
+    const ExamAttempt& a = *attempt_;
+    std::vector<ReviewPalette::Cell> cells(a.order().size());
+    for (const auto& [position, labels] : a.answers()) {
+        cells[position].answered = true;
+    }
+    for (const auto& [position, mapping] : a.dragAnswers()) {
+        cells[position].answered = true;
+    }
+    for (const std::size_t position : a.flagged()) {
+        cells[position].flagged = true;
+    }
+    QPointer<TakeExamView> self(this);
+    ModalDialog* dialog =
+        makeReviewDialog(ReviewPalette::Inputs{inputs_.theme, std::move(cells), a.current(),
+                                               [self](std::size_t position) {
+                                                   if (self && self->attempt_->isRunning()) {
+                                                       self->attempt_->goTo(position);
+                                                       self->rebuild();
+                                                   }
+                                               }},
+                         window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    keepWithAttempt(dialog);
+    dialog->open();
+}
+
+void TakeExamView::confirmDiscard(const QString& title, const QString& text, const QString& verb,
+                                  std::function<void()> action) {
+    if (attempt_->answeredCount() == 0) {
+        action();
+        return;
+    }
+    auto* dialog = new ModalDialog(inputs_.theme, title, window());
+    dialog->setObjectName(QStringLiteral("discardAnswersDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QLabel* label = plainTextLabel(text, dialog);
+    label->setWordWrap(true);
+    dialog->setContent(label);
+    dialog->addAction(QStringLiteral("Cancel"), false);
+    QPointer<TakeExamView> self(this);
+    dialog->addAction(
+        verb,
+        [dialog, self, action = std::move(action)] {
+            dialog->accept();
+            QTimer::singleShot(0, self, [self, action] {
+                if (self && self->attempt_->isRunning()) {
+                    action();
+                }
+            });
+        },
+        true);
+    keepWithAttempt(dialog);
+    dialog->open();
 }
 
 void TakeExamView::_previousQuestion() {
@@ -407,6 +549,10 @@ void TakeExamView::_previousQuestion() {
 }
 
 void TakeExamView::_nextQuestionOrSubmit() {
+    if (attempt_->isRunning() && attempt_->current() + 1 >= attempt_->order().size()) {
+        requestSubmit();
+        return;
+    }
     finish(attempt_->nextQuestionOrSubmit());
 }
 
@@ -416,11 +562,24 @@ void TakeExamView::_toggleAnswer() {
 }
 
 void TakeExamView::_resetExam() {
-    attempt_->resetExam();
-    rebuild();
+    if (attempt_->examMode()) {
+        return;
+    }
+    confirmDiscard(QStringLiteral("Reset the exam?"),
+                   QStringLiteral("Your answers and flags are cleared and the clock starts again."),
+                   QStringLiteral("Reset"), [this] {
+                       attempt_->resetExam();
+                       rebuild();
+                   });
 }
 
 void TakeExamView::_exitExam() {
+    confirmDiscard(QStringLiteral("Exit the exam?"),
+                   QStringLiteral("Your answers are discarded and no result is kept."),
+                   QStringLiteral("Exit"), [this] { leaveExam(); });
+}
+
+void TakeExamView::leaveExam() {
     attempt_->exitExam();
     timer_->stop();
     if (journal_ != nullptr) {
@@ -497,6 +656,19 @@ void TakeExamView::rebuild() {
 void TakeExamView::refreshClock() {
     timeLabel_->setText(QStringLiteral("Time Left: ") +
                         QString::fromStdString(attempt_->timeText()));
+    refreshTimeWarning();
+}
+
+void TakeExamView::refreshTimeWarning() {
+    const std::int64_t warning = attempt_->isRunning() ? attempt_->timeWarning() : 0;
+    if (warning == shownWarning_) {
+        return;
+    }
+    shownWarning_ = warning;
+    // The widget's own sheet wins over the frame's black bar text.
+    timeLabel_->setStyleSheet(warning > 0 ? QStringLiteral("color: #B71C1C;") : QString());
+    timeWarningLabel_->setText(QStringLiteral("\u26A0 ") + minutesLeftText(warning));
+    timeWarningLabel_->setVisible(warning > 0);
 }
 
 void TakeExamView::showQuestionArea(bool fade) {
@@ -726,8 +898,7 @@ TakeExamView::ExamKey TakeExamView::examKeyFor(const QKeyEvent& event) const {
         return canvas != nullptr ? ExamKey::None : ExamKey::Next;
     case Qt::Key_Space:
     case Qt::Key_A:
-        return focused == nullptr && !attempt_->examMode() ? ExamKey::ToggleAnswer
-                                                           : ExamKey::None;
+        return focused == nullptr && !attempt_->examMode() ? ExamKey::ToggleAnswer : ExamKey::None;
     case Qt::Key_F:
         return ExamKey::ToggleFlag;
     case Qt::Key_Escape:

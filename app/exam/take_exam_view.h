@@ -62,10 +62,18 @@ public:
         // where a new one is reported so that the owner can keep it for the user.
         double textScale = 1.0;
         std::function<void(double)> onTextScaleChanged = {};
+        // The signed-in user's extra time (150: half as long again) and the candidate
+        // name the start screen opens with.
+        std::int64_t extraTimePercent = 100;
+        QString candidateName = {};
+        // A practice attempt: exactly these questions (indexes into the exam), in
+        // this order; empty for the exam's own range.
+        std::vector<std::size_t> practice = {};
     };
 
     static constexpr const char* kTimeRanOutWhileClosedNotice =
         "The time of the interrupted attempt ran out; it was submitted as answered";
+    static constexpr const char* kTimeUpNotice = "Time is up: your answers were submitted";
 
     explicit TakeExamView(Inputs inputs, QWidget* parent = nullptr);
     ~TakeExamView() override;
@@ -122,10 +130,19 @@ private:
     void _start();
     void _submit();
     void _exitExam();
+    void leaveExam();
     void _previousQuestion();
     void _nextQuestionOrSubmit();
     void _toggleAnswer();
     void _resetExam();
+    // Submitting by the candidate's own hand: with questions unanswered or flagged
+    // the review summary comes first.
+    void requestSubmit();
+    void openReview();
+    // Runs `action` at once without answers to lose, else after the candidate agrees.
+    void confirmDiscard(const QString& title, const QString& text, const QString& verb,
+                        std::function<void()> action);
+    void refreshTimeWarning();
     void finish(std::optional<ResultRecord> record);
     const Exam& exam() const { return *attempt_->exam(); }
     const Clock& clock() const {
@@ -183,6 +200,9 @@ private:
     QLabel* timeLabel_ = nullptr;
     ElidedLabel* candidateLabel_ = nullptr;
     QPushButton* topAnswerButton_ = nullptr;
+    QPushButton* resetButton_ = nullptr;
+    QLabel* timeWarningLabel_ = nullptr;
+    std::int64_t shownWarning_ = 0;
     QLabel* progressLabel_ = nullptr;
     QLabel* answeredLabel_ = nullptr;
     QLabel* positionLabel_ = nullptr;

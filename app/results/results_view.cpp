@@ -1,6 +1,9 @@
 #include "app/results/results_view.h"
 
 #include "app/results/result_detail_card.h"
+#include "app/results/retake_questions.h"
+#include "app/text/json_value.h"
+#include "app/text/text_util.h"
 #include "app/ui/app_card.h"
 #include "app/ui/buttons.h"
 #include "app/ui/expandable_row.h"
@@ -20,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 
 namespace orvanta {
 
@@ -32,6 +37,9 @@ const QColor kDarkRed(0xB7, 0x1C, 0x1C);
 const QColor kRed(0xC6, 0x28, 0x28);
 const QColor kLightRed(0xFF, 0xEB, 0xEE);
 const QColor kBlueGrey(0x60, 0x7D, 0x8B);
+const QColor kFlagOrange(0xE6, 0x51, 0x00);
+// The icon font's flag.
+constexpr char16_t kFlagGlyph = 0xF23B;
 
 QString cssColor(const QColor& color) {
     return color.name(QColor::HexRgb);
@@ -159,25 +167,67 @@ private:
     int measuredWidth_ = -1;
 };
 
-QWidget* detailsBody(const std::string& details) {
+// "2, 5" for the flagged positions of a record.
+QString numberList(const std::vector<std::int64_t>& numbers) {
+    QStringList texts;
+    for (const std::int64_t n : numbers) {
+        texts << QString::number(n);
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+QWidget* detailsBody(const ResultRecord& record, const std::function<void()>& onRetake) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(24, 4, 24, 16);
-    const std::vector<ResultDetailCard> cards = resultDetailCards(details);
-    QString html;
-    if (cards.empty()) {
-        html = paragraph("No question detail saved for this result.", Qt::black, false);
+    column->setSpacing(8);
+    if (!record.flagged.empty()) {
+        QLabel* flags = plainTextLabel(
+            QStringLiteral("Flagged for review: ") + numberList(record.flagged), body);
+        flags->setObjectName(QStringLiteral("resultFlagged"));
+        flags->setWordWrap(true);
+        column->addWidget(flags);
     }
-    for (const ResultDetailCard& card : cards) {
-        html += _resultQuestionCard(card);
+    if (onRetake) {
+        const std::size_t count = retakeCount(record);
+        auto* retake = new OutlinedButton(QString::fromLatin1(ResultsView::kRetakeText), body);
+        retake->setObjectName(QStringLiteral("retakeButton"));
+        retake->setIcon(glyphIcon(glyph::kRedo, QPalette::ButtonText));
+        retake->setEnabled(count > 0);
+        retake->setToolTip(count > 0 ? QStringLiteral("Practise %1 questions again").arg(count)
+                                     : QStringLiteral("Nothing was wrong or flagged"));
+        QObject::connect(retake, &QPushButton::clicked, body, onRetake);
+        column->addWidget(retake, 0, Qt::AlignLeft);
+    }
+    const std::set<std::int64_t> flagged(record.flagged.begin(), record.flagged.end());
+    QString html;
+    for (const DetailLine& line : readDetailLines(record.details)) {
+        bool isFlagged = false;
+        if (line.object && line.object->is_object() && !flagged.empty()) {
+            const auto number = text::parseWholeNumber(json::textOf(*line.object, {"number"}));
+            isFlagged = number && flagged.count(*number) != 0;
+        }
+        html += _resultQuestionCard(ResultDetailCard::from(line), isFlagged);
+    }
+    if (html.isEmpty()) {
+        html = paragraph("No question detail saved for this result.", Qt::black, false);
     }
     column->addWidget(new ResultDetailsView(html));
     return body;
 }
 
+QString subtitleOf(const ResultRecord& record) {
+    QString subtitle = QString::fromStdString(record.username) + QStringLiteral(" • ") +
+                       QString::fromStdString(record.timestamp);
+    if (!record.candidate.empty()) {
+        subtitle += QStringLiteral(" • Candidate: ") + QString::fromStdString(record.candidate);
+    }
+    return subtitle;
+}
+
 } // namespace
 
-QString _resultQuestionCard(const ResultDetailCard& card) {
+QString _resultQuestionCard(const ResultDetailCard& card, bool flagged) {
     if (card.plain) {
         return QStringLiteral("<p style=\"margin:4px 0;\">%1&nbsp;&nbsp;%2</p>")
             .arg(glyphHtml(markGlyph(card.mark), markColor(card.mark)), htmlText(card.text));
@@ -186,6 +236,11 @@ QString _resultQuestionCard(const ResultDetailCard& card) {
     QString inner =
         QStringLiteral("<p style=\"margin:0 0 6px 0; font-weight:700;\">%1&nbsp;&nbsp;%2</p>")
             .arg(glyphHtml(markGlyph(card.mark), markColor(card.mark)), htmlText(card.heading));
+    if (flagged) {
+        inner += QStringLiteral("<p style=\"margin:0 0 6px 0; color:%1; font-weight:700;\">%2&nbsp;"
+                                "Flagged for review</p>")
+                     .arg(cssColor(kFlagOrange), glyphHtml(kFlagGlyph, kFlagOrange));
+    }
     inner += paragraph(card.text, Qt::black, true, 16);
     if (card.dragDrop) {
         const QColor tone = correct ? kDarkGreen : kDarkRed;
@@ -284,12 +339,22 @@ void ResultsView::addRows(int count) {
         row->setObjectName(QStringLiteral("resultRow%1").arg(i));
         row->setLeading(outcomeBadge(record.passed, row));
         row->setTitle(titleOf(record));
-        row->setSubtitle(QString::fromStdString(record.username) + QStringLiteral(" • ") +
-                         QString::fromStdString(record.timestamp));
+        row->setSubtitle(subtitleOf(record));
         row->setTrailing(outcomeText(record.passed, row));
         // The record's details are read only when the row is opened.
         row->setBodyFactory([this, i] {
-            return detailsBody(inputs_.results[static_cast<std::size_t>(i)].details);
+            const ResultRecord& shown = inputs_.results[static_cast<std::size_t>(i)];
+            std::function<void()> retake;
+            if (inputs_.onRetake) {
+                // The owner leaves this page for the exam; the button is not
+                // deleted under its own click.
+                retake = [this, i] {
+                    QTimer::singleShot(0, this, [this, i] {
+                        inputs_.onRetake(inputs_.results[static_cast<std::size_t>(i)]);
+                    });
+                };
+            }
+            return detailsBody(shown, retake);
         });
         list_->insertWidget(list_->count() - 1, row);
     }

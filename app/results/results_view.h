@@ -27,7 +27,12 @@ public:
         std::vector<ResultRecord> results;
         bool canClear = false;
         std::function<void()> onClear;
+        // Starts a practice attempt of a record's wrong and flagged questions; without
+        // it the page offers none.
+        std::function<void(const ResultRecord&)> onRetake = {};
     };
+
+    static constexpr const char* kRetakeText = "Retake wrong and flagged";
 
     // Rows made at a time.
     static constexpr int kRowBatch = 40;
@@ -48,7 +53,8 @@ private:
 };
 
 // One line of a record's details as a card (a compact row for plain text), as
-// rich text for the record's details document.
-QString _resultQuestionCard(const ResultDetailCard& card);
+// rich text for the record's details document; a question flagged for review
+// says so under its heading.
+QString _resultQuestionCard(const ResultDetailCard& card, bool flagged = false);
 
 } // namespace orvanta

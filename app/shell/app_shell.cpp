@@ -8,6 +8,7 @@
 #include "app/model/exam_draft_store.h"
 #include "app/platform/platform.h"
 #include "app/results/results_view.h"
+#include "app/results/retake_questions.h"
 #include "app/shell/draft_saver.h"
 #include "app/shell/header_bar.h"
 #include "app/shell/login_screen.h"
@@ -584,6 +585,10 @@ void AppShell::showExamAlone() {
             [this](const QString& text) { _snack(text); },
         };
         inputs.journal = journalStore_;
+        const std::string user = state_.currentUser().value_or("");
+        inputs.extraTimePercent = _localUsers.extraTimePercent(user);
+        inputs.candidateName = QString::fromStdString(state_.lastCandidateName());
+        inputs.practice = state_.practice();
         examAlone_ = new TakeExamView(std::move(inputs), this);
         stack_->addWidget(examAlone_);
     }
@@ -609,6 +614,18 @@ void AppShell::showPage(Page page) {
     page_ = createPage(page);
     shownPage_ = page;
     pageColumn_->addWidget(page_, 1);
+}
+
+// A practice attempt of what a result got wrong or flagged, found in the exam
+// loaded now.
+void AppShell::retake(const ResultRecord& record) {
+    std::vector<std::size_t> questions = retakeQuestions(record, state_.exam());
+    if (questions.empty()) {
+        _snack(QStringLiteral("None of these questions is in the current exam"));
+        return;
+    }
+    state_.startPractice(std::move(questions));
+    rebuild();
 }
 
 void AppShell::_createOneTimeLocalLogin() {
@@ -672,12 +689,29 @@ QWidget* AppShell::createPage(Page page) {
     }
     case Page::Results:
         return new ResultsView(ResultsView::Inputs{
-            theme_, state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); }});
-    case Page::Settings:
-        return new SettingsView(SettingsView::Inputs{
+            theme_, state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); },
+            [this](const ResultRecord& record) { retake(record); }});
+    case Page::Settings: {
+        SettingsView::Inputs inputs{
             ExamSettings::of(state_.exam()), theme_,
             [this](const ExamSettings& settings) { state_.document().changeSettings(settings); },
-            [this] { _createOneTimeLocalLogin(); }});
+            [this] { _createOneTimeLocalLogin(); }};
+        if (RoleRights::of(state_.currentRole()).mayGiveExtraTime) {
+            for (const auto& [user, entry] : _localUsers.users()) {
+                if (user != UserTable::kOwnerId) {
+                    inputs.extraTimes.emplace_back(user, _localUsers.extraTimePercent(user));
+                }
+            }
+            inputs.onExtraTime = [this](const std::string& user, std::int64_t percent) {
+                bool saved = true;
+                if (_localUsers.setExtraTimePercent(user, percent, &saved) && !saved) {
+                    _snack(QStringLiteral("The extra time could not be stored; it lasts until "
+                                          "the program ends"));
+                }
+            };
+        }
+        return new SettingsView(std::move(inputs));
+    }
     case Page::Builder: {
         BuilderView::Inputs inputs{
             theme_,

@@ -91,6 +91,7 @@ private:
     void askBeforeReplacing(PreparedExamFile prepared);
     BuilderView* builder() const;
     void _createOneTimeLocalLogin();
+    void retake(const ResultRecord& record);
     void loadDraft();
     // Runs the question editor on `question`, keeping its unsaved work with the
     // draft while it is open; `original` and `place` say what its Save replaces.

@@ -7,6 +7,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/keyboard_auto_scroll.h"
 #include "app/ui/page_parts.h"
+#include "app/ui/segmented_selector.h"
 #include "app/ui/switch.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
@@ -100,6 +101,55 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
     column->addWidget(create, 0, Qt::AlignLeft);
     column->addSpacing(28);
 
+    if (!inputs_.extraTimes.empty()) {
+        column->addWidget(headingLabel(QStringLiteral("Extra Time"), 16, body));
+        column->addSpacing(12);
+        extraTimeLogin_ = new DropDown(inputs_.theme, QStringLiteral("Login"), body);
+        extraTimeLogin_->setObjectName(QStringLiteral("extraTimeLoginSelector"));
+        QStringList logins;
+        for (const auto& [login, percent] : inputs_.extraTimes) {
+            logins << QString::fromStdString(login);
+        }
+        extraTimeLogin_->setItems(logins);
+        extraTimeLogin_->setCurrentIndex(0);
+        column->addWidget(extraTimeLogin_);
+        column->addSpacing(12);
+        QStringList factors;
+        for (const std::int64_t percent : kExtraTimePercents) {
+            factors << (percent == 100
+                            ? QStringLiteral("None")
+                            : QStringLiteral("x") +
+                                  QString::number(static_cast<double>(percent) / 100.0, 'g', 4));
+        }
+        extraTime_ = new SegmentedSelector(inputs_.theme, factors, body);
+        extraTime_->setObjectName(QStringLiteral("extraTimeSelector"));
+        extraTime_->setAccessibleName(QStringLiteral("Extra time on every attempt"));
+        column->addWidget(extraTime_, 0, Qt::AlignLeft);
+        auto* extraHint =
+            new QLabel(QStringLiteral("Applies to every attempt of the chosen login"), body);
+        extraHint->setContentsMargins(16, 4, 0, 0);
+        extraHint->setForegroundRole(QPalette::PlaceholderText);
+        column->addWidget(extraHint);
+        connect(extraTimeLogin_, &QComboBox::currentIndexChanged, this, [this] { rebuild(); });
+        connect(extraTime_, &SegmentedSelector::selectionChanged, this, [this](int index) {
+            const int login = extraTimeLogin_->currentIndex();
+            if (login < 0 || index < 0 ||
+                static_cast<std::size_t>(index) >= std::size(kExtraTimePercents)) {
+                return;
+            }
+            auto& [user, percent] = inputs_.extraTimes[static_cast<std::size_t>(login)];
+            const std::int64_t chosen = kExtraTimePercents[static_cast<std::size_t>(index)];
+            if (chosen == percent) {
+                return;
+            }
+            percent = chosen;
+            if (inputs_.onExtraTime) {
+                inputs_.onExtraTime(user, chosen);
+            }
+        });
+        column->addSpacing(28);
+    }
+
     column->addWidget(headingLabel(QStringLiteral("Exam Settings"), 16, body));
     column->addSpacing(12);
 
@@ -162,6 +212,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget* parent)
                                 &ExamSettings::shuffleChoices);
     randomQuestions_ = addSwitch(QStringLiteral("Random questions on Take Exam"),
                                  "randomQuestionsSwitch", &ExamSettings::randomQuestions);
+    examMode_ = addSwitch(QStringLiteral("Exam mode: no Show Answer, no Reset"), "examModeSwitch",
+                          &ExamSettings::examMode);
     column->addStretch(1);
 
     // The card fills the page and its content scrolls inside it.
@@ -180,6 +232,21 @@ void SettingsView::rebuild() {
     shuffleQuestions_->setChecked(settings_.shuffleQuestions);
     shuffleChoices_->setChecked(settings_.shuffleChoices);
     randomQuestions_->setChecked(settings_.randomQuestions);
+    examMode_->setChecked(settings_.examMode);
+    if (extraTime_ != nullptr) {
+        const int login = extraTimeLogin_->currentIndex();
+        int shown = 0;
+        if (login >= 0) {
+            const std::int64_t percent = inputs_.extraTimes[static_cast<std::size_t>(login)].second;
+            for (std::size_t i = 0; i < std::size(kExtraTimePercents); ++i) {
+                if (kExtraTimePercents[i] == percent) {
+                    shown = static_cast<int>(i);
+                }
+            }
+        }
+        const QSignalBlocker quiet(extraTime_);
+        extraTime_->setSelectedIndex(shown);
+    }
 }
 
 void SettingsView::settingsChanged() {

@@ -4,12 +4,16 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvanta {
 
 class DropDown;
+class SegmentedSelector;
 class Switch;
 class TextField;
 class Theme;
@@ -27,7 +31,14 @@ public:
         // Every edit hands the host the whole new value.
         std::function<void(const ExamSettings&)> onChanged;
         std::function<void()> onCreateLocalLogin;
+        // The logins the signed-in user may give extra time, each with its extra
+        // time in percent (100: none); empty hides the section.
+        std::vector<std::pair<std::string, std::int64_t>> extraTimes = {};
+        std::function<void(const std::string&, std::int64_t)> onExtraTime = {};
     };
+
+    // The extra times offered, in percent, and their labels.
+    static constexpr std::int64_t kExtraTimePercents[] = {100, 125, 150, 200};
 
     explicit SettingsView(Inputs inputs, QWidget* parent = nullptr);
 
@@ -48,6 +59,9 @@ private:
     Switch* shuffleQuestions_ = nullptr;
     Switch* shuffleChoices_ = nullptr;
     Switch* randomQuestions_ = nullptr;
+    Switch* examMode_ = nullptr;
+    DropDown* extraTimeLogin_ = nullptr;
+    SegmentedSelector* extraTime_ = nullptr;
 };
 
 } // namespace orvanta

@@ -134,6 +134,20 @@ protected:
     ChoiceCard* card(int i) const {
         return view->questionArea()->choiceCards().at(static_cast<std::size_t>(i));
     }
+    // Presses `action` on the open dialog named `name`: the review summary before a
+    // submission with gaps, the question before answers are thrown away.
+    void confirm(const char* name, const char* action) {
+        for (QDialog* dialog : view->findChildren<QDialog*>(QString::fromLatin1(name))) {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (dialog->isVisible() && button->text() == QLatin1String(action)) {
+                    button->click();
+                    QTest::qWait(5);
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no " << name << " offering " << action;
+    }
 
     FixedClock clock;
     std::unique_ptr<TakeExamView> view;
@@ -217,6 +231,9 @@ TEST_F(TakeExamViewTest, BarsFollowTheAnswersAndTheLastQuestionSubmits) {
 
     next->click();
     next->click();
+    // The first and last questions are unanswered: the review summary comes first.
+    EXPECT_TRUE(records.empty());
+    confirm("submitSummaryDialog", "Submit anyway");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].username, "tom");
     EXPECT_EQ(records[0].score, 1);
@@ -249,7 +266,8 @@ TEST_F(TakeExamViewTest, FourKeysDriveTheAttemptAndHeldKeysCountOnce) {
     press(Qt::Key_Right);
     press(Qt::Key_Right);
     EXPECT_TRUE(records.empty());
-    press(Qt::Key_Right); // the last question: Right submits
+    press(Qt::Key_Right); // the last question: Right submits, after the review summary
+    confirm("submitSummaryDialog", "Submit anyway");
     EXPECT_EQ(records.size(), 1u);
 }
 
@@ -575,6 +593,7 @@ TEST_F(TakeExamJournalTest, ResumeBringsBackTheJournalledAttempt) {
     EXPECT_TRUE(part<QCheckBox>("flagBox")->isChecked());
 
     part<QAbstractButton>("examSubmitButton")->click();
+    confirm("submitSummaryDialog", "Submit anyway");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].score, 1);
     EXPECT_FALSE(std::filesystem::exists(store.file()));
@@ -648,17 +667,32 @@ TEST_F(TakeExamJournalTest, EndingTheAttemptRemovesTheJournal) {
         int exits;
     };
     const std::vector<Case> cases = {
-        {"Submit", [&] { part<QAbstractButton>("examSubmitButton")->click(); }, 1, 0},
+        {"Submit",
+         [&] {
+             part<QAbstractButton>("examSubmitButton")->click();
+             confirm("submitSummaryDialog", "Submit anyway");
+         },
+         1, 0},
         {"Next on the last question",
          [&] {
              press(Qt::Key_Right);
              press(Qt::Key_Right);
              press(Qt::Key_Right);
+             confirm("submitSummaryDialog", "Submit anyway");
          },
          1, 0},
-        {"Exit at the top", [&] { part<QAbstractButton>("examTopExitButton")->click(); }, 0, 1},
-        {"Exit at the bottom", [&] { part<QAbstractButton>("examBottomExitButton")->click(); }, 0,
-         1},
+        {"Exit at the top",
+         [&] {
+             part<QAbstractButton>("examTopExitButton")->click();
+             confirm("discardAnswersDialog", "Exit");
+         },
+         0, 1},
+        {"Exit at the bottom",
+         [&] {
+             part<QAbstractButton>("examBottomExitButton")->click();
+             confirm("discardAnswersDialog", "Exit");
+         },
+         0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -709,6 +743,7 @@ TEST_F(TakeExamViewTest, AnExamReplacedElsewhereDoesNotChangeTheRunningAttempt) 
     EXPECT_EQ(part<QuestionTextBox>("questionText")->text(), QStringLiteral("Which one?"));
     EXPECT_TRUE(card(1)->isChosen());
     part<QAbstractButton>("examSubmitButton")->click();
+    confirm("submitSummaryDialog", "Submit anyway");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].score, 1);
     EXPECT_NE(records[0].details.find("Which one?"), std::string::npos);
@@ -956,6 +991,7 @@ TEST_F(TakeExamViewTest, EverythingTheAttemptOpenedClosesWhenItEnds) {
         {"submit",
          [this] {
              part<QAbstractButton>("examSubmitButton")->click();
+             confirm("submitSummaryDialog", "Submit anyway");
          }},
         {"exit", [this] { part<QAbstractButton>("examTopExitButton")->click(); }},
     };

@@ -80,6 +80,65 @@ TEST_F(ResultsViewTest, NoClearWithoutTheRight) {
     EXPECT_EQ(view.findChild<QAbstractButton*>(QStringLiteral("clearResultsButton")), nullptr);
 }
 
+// A record keeps who sat the attempt and what was flagged; the page shows both
+// and offers the wrong and flagged questions again, once the owner wires it.
+TEST_F(ResultsViewTest, ShowsTheCandidateAndFlagsAndOffersARetake) {
+    ResultRecord flagged =
+        record("ann", false,
+               R"({"number":1,"type":"single","status":"correct","question":"First"})"
+               "\n"
+               R"({"number":2,"type":"single","status":"correct","question":"Second"})");
+    flagged.candidate = "Ann Lee";
+    flagged.flagged = {2};
+    ResultRecord allRight = record("ann", true, R"({"number":1,"status":"correct"})");
+    std::vector<std::string> retaken;
+    ResultsView view(
+        ResultsView::Inputs{theme,
+                            {flagged, allRight, record("bob", false, "Q1 wrong")},
+                            false,
+                            [] {},
+                            [&retaken](const ResultRecord& r) { retaken.push_back(r.candidate); }});
+    view.resize(900, 700);
+    view.show();
+    QTest::qWait(5);
+
+    auto* row = view.findChild<ExpandableRow*>(QStringLiteral("resultRow0"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->subtitle(), QStringLiteral("ann • 2026-12-15 10:00:00 • Candidate: Ann Lee"));
+    EXPECT_EQ(view.findChild<ExpandableRow*>(QStringLiteral("resultRow1"))->subtitle(),
+              QStringLiteral("ann • 2026-12-15 10:00:00"))
+        << "an old record without a name reads as before";
+
+    row->setExpanded(true);
+    EXPECT_EQ(labelText(row, "resultFlagged"), QStringLiteral("Flagged for review: 2"));
+    const QString text = row->findChild<QTextEdit*>(QStringLiteral("resultDetails"))->toPlainText();
+    EXPECT_EQ(text.count(QStringLiteral("Flagged for review")), 1) << text.toStdString();
+    EXPECT_GT(text.indexOf(QStringLiteral("Flagged")), text.indexOf(QStringLiteral("First")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Flagged")), text.indexOf(QStringLiteral("Second")))
+        << "the mark sits on the second card, above its question";
+
+    auto* retake = row->findChild<QAbstractButton*>(QStringLiteral("retakeButton"));
+    ASSERT_NE(retake, nullptr);
+    EXPECT_EQ(retake->text(), QString::fromLatin1(ResultsView::kRetakeText));
+    ASSERT_TRUE(retake->isEnabled());
+    retake->click();
+    EXPECT_TRUE(retaken.empty()) << "the page is left only after the click is done";
+    QTest::qWait(5);
+    ASSERT_EQ(retaken.size(), 1u);
+    EXPECT_EQ(retaken[0], "Ann Lee");
+
+    // Nothing wrong and nothing flagged: nothing to practise.
+    auto* right = view.findChild<ExpandableRow*>(QStringLiteral("resultRow1"));
+    right->setExpanded(true);
+    EXPECT_FALSE(right->findChild<QAbstractButton*>(QStringLiteral("retakeButton"))->isEnabled());
+    EXPECT_EQ(labelText(right, "resultFlagged"), QString());
+
+    ResultsView plain(ResultsView::Inputs{theme, {flagged}, false, [] {}});
+    auto* plainRow = plain.findChild<ExpandableRow*>(QStringLiteral("resultRow0"));
+    plainRow->setExpanded(true);
+    EXPECT_EQ(plainRow->findChild<QAbstractButton*>(QStringLiteral("retakeButton")), nullptr);
+}
+
 // The colour and weight a card gives the paragraph holding `text`.
 QString styleOf(const QString& html, const QString& text) {
     const int at = html.indexOf(QStringLiteral(">") + text + QStringLiteral("</p>"));

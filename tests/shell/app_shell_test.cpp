@@ -31,10 +31,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
@@ -82,6 +84,21 @@ protected:
     void settle() {
         QTest::qWait(5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // "Submit anyway" on the review summary that a submission with gaps shows first.
+    void submitAnyway() {
+        for (QDialog* dialog :
+             shell->findChildren<QDialog*>(QStringLiteral("submitSummaryDialog"))) {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (dialog->isVisible() && button->text() == QLatin1String("Submit anyway")) {
+                    button->click();
+                    settle();
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no review summary";
     }
 
     template <typename T = QWidget> T* find(const char* name) const {
@@ -648,6 +665,7 @@ TEST_F(AppShellTest, ASubmittedAttemptIsStoredAndShownFirstOnTheResultsPage) {
     exam->findPart<QAbstractButton>("nextButton")->click();
     exam->findPart<QAbstractButton>("nextButton")->click(); // the last question submits
     settle();
+    submitAnyway();
 
     EXPECT_TRUE(showing("resultsView"));
     ASSERT_EQ(shell->state().results().size(), before + 1);
@@ -748,6 +766,9 @@ TEST_F(AppShellTest, AnAttemptWithADragAndDropAnswerEndsStoredAndFirstOnResults)
 
     exam->findPart<QAbstractButton>("examSubmitButton")->click();
     settle();
+    submitAnyway(); // six of the seven questions are unanswered
+    // The submission runs once the summary has closed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showing("resultsView"); }, 3000));
     EXPECT_TRUE(showing("resultsView"));
     ASSERT_FALSE(shell->state().results().empty());
     const ResultRecord& record = shell->state().results().front();

@@ -2,11 +2,14 @@
 #include "app/shell/settings_view.h"
 #include "app/theme/app_theme.h"
 #include "app/ui/drop_down.h"
+#include "app/ui/segmented_selector.h"
 #include "app/ui/switch.h"
 #include "app/ui/text_field.h"
 #include "tests/support/themed_test.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -39,6 +42,38 @@ protected:
     int createRequests = 0;
     std::unique_ptr<SettingsView> view;
 };
+
+// Owners and admins get the logins to give extra time; the selector follows
+// the chosen login and every choice goes to the host at once.
+TEST_F(SettingsViewTest, ExtraTimeFollowsTheChosenLoginAndIsReported) {
+    std::vector<std::pair<std::string, std::int64_t>> given;
+    SettingsView::Inputs inputs{exam, theme, [](const ExamSettings&) {}, [] {}};
+    inputs.extraTimes = {{"ann", 100}, {"bob", 150}};
+    inputs.onExtraTime = [&given](const std::string& user, std::int64_t percent) {
+        given.emplace_back(user, percent);
+    };
+    view = std::make_unique<SettingsView>(std::move(inputs));
+    view->resize(900, 900);
+    view->show();
+    auto* login = find<DropDown>("extraTimeLoginSelector");
+    auto* factor = find<SegmentedSelector>("extraTimeSelector");
+    ASSERT_NE(login, nullptr);
+    ASSERT_NE(factor, nullptr);
+    EXPECT_EQ(factor->count(), 4);
+    EXPECT_EQ(factor->selectedIndex(), 0);
+    login->setCurrentIndex(1);
+    EXPECT_EQ(factor->selectedIndex(), 2) << "bob has x1.5";
+    factor->setSelectedIndex(3);
+    emit factor->selectionChanged(3);
+    login->setCurrentIndex(0);
+    login->setCurrentIndex(1);
+    EXPECT_EQ(factor->selectedIndex(), 3) << "the page remembers what it gave";
+    EXPECT_EQ(given, (std::vector<std::pair<std::string, std::int64_t>>{{"bob", 200}}));
+
+    make();
+    EXPECT_EQ(find<SegmentedSelector>("extraTimeSelector"), nullptr)
+        << "no logins to give extra time: no section";
+}
 
 TEST_F(SettingsViewTest, FieldsStartFromTheSettingsAndReportEveryChange) {
     exam.description = "Mock";
@@ -102,7 +137,8 @@ TEST_F(SettingsViewTest, SwitchesFollowAndReportTheSettings) {
         bool ExamSettings::*member;
     } switches[] = {{"shuffleQuestionsSwitch", &ExamSettings::shuffleQuestions},
                     {"shuffleChoicesSwitch", &ExamSettings::shuffleChoices},
-                    {"randomQuestionsSwitch", &ExamSettings::randomQuestions}};
+                    {"randomQuestionsSwitch", &ExamSettings::randomQuestions},
+                    {"examModeSwitch", &ExamSettings::examMode}};
     for (const auto& s : switches) {
         auto* toggle = find<Switch>(s.name);
         EXPECT_EQ(toggle->isChecked(), exam.*(s.member)) << s.name;
