@@ -86,13 +86,15 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // "Submit anyway" on the review summary that a submission with gaps shows first.
+    // "Submit anyway" on the review summary that a submission with gaps shows first;
+    // the submission runs once the summary has closed, and the Results page follows.
     void submitAnyway() {
         for (QDialog* dialog :
              shell->findChildren<QDialog*>(QStringLiteral("submitSummaryDialog"))) {
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                 if (dialog->isVisible() && button->text() == QLatin1String("Submit anyway")) {
                     button->click();
+                    EXPECT_TRUE(QTest::qWaitFor([this] { return showing("resultsView"); }, 3000));
                     settle();
                     return;
                 }
@@ -681,6 +683,46 @@ TEST_F(AppShellTest, ASubmittedAttemptIsStoredAndShownFirstOnTheResultsPage) {
     EXPECT_EQ(find("resultRow1"), nullptr);
 }
 
+// From a result back into practice: the retake runs only the question that was
+// wrong, the start screen opens with the name used last and shows the login's
+// extra time.
+TEST_F(AppShellTest, ARetakeRunsTheWrongQuestionsUnderTheLastNameWithExtraTime) {
+    fake.preferences.setString(
+        UserTable::kStoreKey,
+        LocalCrypto(kKey).encrypt(
+            R"({"ann":{"password":"ann-pw","role":"student","extra_time_percent":"150"}})"));
+    start();
+    signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    importFile();
+    click("railDestination2");
+    auto* exam = find<TakeExamView>("takeExamView");
+    ASSERT_NE(exam, nullptr);
+    EXPECT_EQ(find<QLabel>("extraTimeSummary")->text(), QStringLiteral("Extra time: x1.5"));
+    EXPECT_EQ(find<TextField>("candidateNameField")->text(), QString()) << "no name used yet";
+    find<TextField>("candidateNameField")->setText(QStringLiteral("Ann Lee"));
+    click("startExamButton");
+    QTest::mouseClick(exam->findPart("choiceCard0"), Qt::LeftButton); // right
+    exam->findPart<QAbstractButton>("nextButton")->click();
+    exam->findPart<QAbstractButton>("nextButton")->click(); // the second is left out
+    settle();
+    submitAnyway();
+    ASSERT_EQ(shell->state().results().size(), 1u);
+    EXPECT_EQ(shell->state().results().front().candidate, "Ann Lee");
+
+    auto* row = find<ExpandableRow>("resultRow0");
+    ASSERT_NE(row, nullptr);
+    row->setExpanded(true);
+    click("retakeButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showing("takeExamView"); }, 3000));
+    EXPECT_EQ(find<TextField>("candidateNameField")->text(), QStringLiteral("Ann Lee"));
+    EXPECT_NE(find<QLabel>("practiceSummary"), nullptr);
+    click("startExamButton");
+    auto* practice = find<TakeExamView>("takeExamView");
+    ASSERT_TRUE(practice->attempt().isRunning());
+    EXPECT_EQ(practice->attempt().order(), (std::vector<std::size_t>{1}));
+}
+
 // An import that lands while an attempt runs changes the exam for the next
 // attempt only: the running one goes on over the questions it showed and is
 // scored against them, even though the exam it started on is gone.
@@ -767,8 +809,6 @@ TEST_F(AppShellTest, AnAttemptWithADragAndDropAnswerEndsStoredAndFirstOnResults)
     exam->findPart<QAbstractButton>("examSubmitButton")->click();
     settle();
     submitAnyway(); // six of the seven questions are unanswered
-    // The submission runs once the summary has closed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return showing("resultsView"); }, 3000));
     EXPECT_TRUE(showing("resultsView"));
     ASSERT_FALSE(shell->state().results().empty());
     const ResultRecord& record = shell->state().results().front();
