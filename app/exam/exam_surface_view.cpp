@@ -31,6 +31,10 @@ QGraphicsProxyWidget* ExamSurfaceView::addLayer(QWidget* widget, const QRectF& r
     // Painted straight through the scaled painter every time: no cached picture
     // of the widget is ever stretched.
     proxy->setCacheMode(QGraphicsItem::NoCache);
+    // A click on the surface gives no layer the focus: the controls inside take it from
+    // the keyboard only, and a layer focused by a click would have no control in focus,
+    // leaving Tab to start from nowhere in particular.
+    proxy->setFocusPolicy(Qt::TabFocus);
     proxy->setGeometry(rect);
     return proxy;
 }
