@@ -469,7 +469,7 @@ void TakeExamView::requestSubmit() {
     dialog->setContent(text);
     // Each choice acts once the dialog is gone; a time-out meanwhile closes it unchosen.
     QPointer<TakeExamView> self(this);
-    dialog->addAction(QStringLiteral("Review"), [dialog, self] {
+    QPushButton* review = dialog->addAction(QStringLiteral("Review"), [dialog, self] {
         dialog->accept();
         QTimer::singleShot(0, self, [self] { self->openReview(); });
     });
@@ -482,6 +482,8 @@ void TakeExamView::requestSubmit() {
         true);
     keepWithAttempt(dialog);
     dialog->open();
+    // Return on a submission by mistake reviews rather than submits.
+    review->setFocus(Qt::OtherFocusReason);
 }
 
 void TakeExamView::openReview() {
@@ -526,7 +528,7 @@ void TakeExamView::confirmDiscard(const QString& title, const QString& text, con
     QLabel* label = plainTextLabel(text, dialog);
     label->setWordWrap(true);
     dialog->setContent(label);
-    dialog->addAction(QStringLiteral("Cancel"), false);
+    QPushButton* cancel = dialog->addAction(QStringLiteral("Cancel"), false);
     QPointer<TakeExamView> self(this);
     dialog->addAction(
         verb,
@@ -541,6 +543,8 @@ void TakeExamView::confirmDiscard(const QString& title, const QString& text, con
         true);
     keepWithAttempt(dialog);
     dialog->open();
+    // Return keeps the answers unless the candidate moves on to the verb.
+    cancel->setFocus(Qt::OtherFocusReason);
 }
 
 void TakeExamView::_previousQuestion() {

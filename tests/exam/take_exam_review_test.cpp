@@ -132,6 +132,9 @@ TEST_F(TakeExamReviewTest, SubmittingWithGapsShowsTheSummaryFirst) {
     EXPECT_EQ(summary->findChild<QLabel*>(QStringLiteral("submitSummaryText"))->text(),
               QStringLiteral("4 unanswered, 2 flagged"));
     EXPECT_TRUE(records.empty());
+    auto* focused = qobject_cast<QPushButton*>(summary->focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(), QStringLiteral("Review")) << "Return reviews rather than submits";
 
     // "Review" opens the palette in place of submitting.
     act(summary, QStringLiteral("Review"));
@@ -195,6 +198,8 @@ TEST_F(TakeExamReviewTest, ExitAndResetAskOnlyWhenAnswersWouldBeLost) {
     part("examResetButton")->click();
     ModalDialog* ask = dialog("discardAnswersDialog");
     ASSERT_NE(ask, nullptr);
+    ASSERT_NE(qobject_cast<QPushButton*>(ask->focusWidget()), nullptr);
+    EXPECT_EQ(qobject_cast<QPushButton*>(ask->focusWidget())->text(), QStringLiteral("Cancel"));
     act(ask, QStringLiteral("Cancel"));
     EXPECT_EQ(view->attempt().answeredCount(), 1u);
     EXPECT_EQ(view->attempt().current(), 1u);

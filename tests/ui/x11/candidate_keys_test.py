@@ -61,7 +61,10 @@ class CandidateOnXServer(unittest.TestCase):
         for _ in range(5):
             s.key("Right", pause=0.6)
         self.assertEqual(s.results(), [], "the exam was submitted before its last question")
+        # Nothing is answered: the review summary comes first, its Review button focused.
         s.key("Right", pause=1.5)
+        self.assertEqual(s.results(), [], "submitted past the review summary")
+        s.key("Tab", "Return", pause=1.5)
         s.wait_for(lambda: len(s.results()) == 1, 10, "the submitted result")
 
     def test_a_keyboard_only_attempt_scores_every_question(self):
