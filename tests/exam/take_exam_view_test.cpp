@@ -1001,7 +1001,11 @@ TEST_F(TakeExamViewTest, EverythingTheAttemptOpenedClosesWhenItEnds) {
         timed.timeLimitMinutes = 1;
         start(timed);
         begin();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !card(1)->picture().isNull(); }));
+        // The card has grown to hold its picture before the click.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !card(1)->picture().isNull() &&
+                   QRectF(card(1)->rect()).contains(card(1)->pictureRect());
+        }));
         QTest::mouseClick(card(1), Qt::LeftButton, {}, card(1)->pictureRect().center().toPoint());
         press(Qt::Key_A);
         part<QAbstractButton>("answerMoreButton")->click();
@@ -1009,7 +1013,8 @@ TEST_F(TakeExamViewTest, EverythingTheAttemptOpenedClosesWhenItEnds) {
             view->window()->findChild<QDialog*>(QStringLiteral("pictureDialog"));
         QPointer<QDialog> answer =
             view->window()->findChild<QDialog*>(QStringLiteral("answerDialog"));
-        ASSERT_TRUE(picture && answer);
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(answer);
         ASSERT_TRUE(picture->isVisible() && answer->isVisible());
         c.end();
         EXPECT_FALSE(view->attempt().isRunning());
