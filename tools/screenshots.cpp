@@ -306,9 +306,14 @@ int main(int argc, char** argv) {
             ok &= save(next, out, QStringLiteral("take-exam-resume"), size);
         }
 
-        // Leaving the exam brings an administrator to the Builder.
+        // Leaving the exam, past the question that it discards the answers, brings an
+        // administrator to the Builder.
         exam->findPart<QPushButton>("examTopExitButton")->click();
         settle(300);
+        if (auto* leave = shell.findChild<QAbstractButton*>(QStringLiteral("dialogAction_Exit"))) {
+            leave->click();
+            settle(300);
+        }
         ok &= save(shell, out, QStringLiteral("builder"), size);
 
         // The question editor: a question whose choices are pictures, and a
