@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -288,6 +289,22 @@ int main(int argc, char** argv) {
         QTest::keyClick(keys, Qt::Key_Right);
         settle(600);
         ok &= save(shell, out, QStringLiteral("exam-dragdrop-panels"), size);
+
+        // The review palette from the top bar, and the summary that Submit shows while
+        // questions are unanswered; each is closed again without a change.
+        for (const auto& [button, name] : {std::pair{"examReviewButton", "exam-review"},
+                                           std::pair{"examSubmitButton", "exam-submit-summary"}}) {
+            exam->findPart<QPushButton>(button)->click();
+            settle(400);
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ok &= saveWithDialog(shell, *dialog, out, QString::fromLatin1(name), size);
+                dialog->reject();
+                settle(300);
+            } else {
+                std::printf("FAILED %s: no dialog\n", name);
+                ok = false;
+            }
+        }
 
         // The attempt as the next start finds it after a crash: the exam and
         // the journal are on disk within a second, and Take Exam offers it.
