@@ -2,6 +2,7 @@
 
 #include "app/builder/builder_view.h"
 #include "app/builder/question_editor_dialog.h"
+#include "app/exam/exam_text_scales.h"
 #include "app/exam/take_exam_view.h"
 #include "app/import/import_flow.h"
 #include "app/import/import_view.h"
@@ -589,6 +590,12 @@ void AppShell::showExamAlone() {
         inputs.extraTimePercent = _localUsers.extraTimePercent(user);
         inputs.candidateName = QString::fromStdString(state_.lastCandidateName());
         inputs.practice = state_.practice();
+        // The text size the login chose last time; a size that cannot be stored is
+        // still used for this attempt.
+        inputs.textScale = ExamTextScales(platform_.preferences).scaleFor(user);
+        inputs.onTextScaleChanged = [this, user](double scale) {
+            ExamTextScales(platform_.preferences).remember(user, scale);
+        };
         examAlone_ = new TakeExamView(std::move(inputs), this);
         stack_->addWidget(examAlone_);
     }

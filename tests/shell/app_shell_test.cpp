@@ -646,6 +646,33 @@ TEST_F(AppShellTest, TakeExamIsShownAloneAndItsExitReturnsByRole) {
     }
 }
 
+// The exam's text size is the login's own and outlives the run.
+TEST_F(AppShellTest, TheExamTextSizeIsKeptPerLogin) {
+    start();
+    signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    importFile();
+    click("railDestination2");
+    auto* exam = find<TakeExamView>("takeExamView");
+    ASSERT_NE(exam, nullptr);
+    EXPECT_EQ(exam->textScale(), 1.0);
+    find<TextField>("candidateNameField")->setText(QStringLiteral("Ann Lee"));
+    click("startExamButton");
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(exam->surface(), Qt::Key_Plus, Qt::ControlModifier);
+    }
+    EXPECT_EQ(exam->textScale(), 1.3);
+
+    for (const auto& [user, password, scale] :
+         {std::tuple{"tom", "tom-pw", 1.0}, std::tuple{"ann", "ann-pw", 1.3}}) {
+        start();
+        signIn(QString::fromLatin1(user), QString::fromLatin1(password));
+        click("railDestination2");
+        ASSERT_NE(find<TakeExamView>("takeExamView"), nullptr) << user;
+        EXPECT_EQ(find<TakeExamView>("takeExamView")->textScale(), scale) << user;
+    }
+}
+
 // The Results page open before an exam is made anew after it, with the new record first.
 TEST_F(AppShellTest, ASubmittedAttemptIsStoredAndShownFirstOnTheResultsPage) {
     start();
