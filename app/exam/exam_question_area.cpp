@@ -248,7 +248,7 @@ void ExamQuestionArea::applyTextScale() {
     fitTextBox();
 }
 
-// The answer box shows whole lines only, as many as the spec'd count that fit its largest
+// The answer box shows whole lines only, as many of its line count as fit its largest
 // height; the last one ends in "…" when the text goes on.
 void ExamQuestionArea::fitAnswerBox() {
     // Measured as the label lays its lines out.
