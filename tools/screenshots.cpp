@@ -14,6 +14,7 @@
 #include "app/platform/platform.h"
 #include "app/platform/unsupported_biometric_verifier.h"
 #include "app/shell/app_shell.h"
+#include "app/theme/app_theme.h"
 #include "app/ui/expandable_row.h"
 #include "app/ui/fonts.h"
 #include "app/ui/notice_bar.h"
@@ -23,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -346,6 +348,60 @@ int main(int argc, char** argv) {
             ok &=
                 saveWithDialog(shell, dialog, out, QStringLiteral("question-editor-mapping"), size);
         });
+
+        // Three more attempts, each set up in Settings first: five minutes left, so
+        // the clock warns from the start; exam mode, without Show Answer and Reset;
+        // and the high-contrast theme with a choice made.
+        const auto startExam = [&] {
+            QTest::mouseClick(child<QWidget>(shell, "railDestination2"), Qt::LeftButton);
+            settle(200);
+            child<TextField>(shell, "candidateNameField")->setText(QStringLiteral("Ada Lovelace"));
+            child<QPushButton>(shell, "startExamButton")->click();
+            settle(600);
+        };
+        const auto leaveExam = [&] {
+            child<TakeExamView>(shell, "takeExamView")
+                ->findPart<QPushButton>("examTopExitButton")
+                ->click();
+            settle(300);
+            if (auto* leave =
+                    shell.findChild<QAbstractButton*>(QStringLiteral("dialogAction_Exit"))) {
+                leave->click();
+                settle(300);
+            }
+        };
+        const auto openSettings = [&] {
+            QTest::mouseClick(child<QWidget>(shell, "railDestination4"), Qt::LeftButton);
+            settle(300);
+        };
+        openSettings();
+        child<TextField>(shell, "timeLimitField")->setText(QStringLiteral("5"));
+        startExam();
+        ok &= save(shell, out, QStringLiteral("exam-time-warning"), size);
+        leaveExam();
+        openSettings();
+        child<TextField>(shell, "timeLimitField")->setText(QStringLiteral("0"));
+        child<QAbstractButton>(shell, "examModeSwitch")->click();
+        startExam();
+        ok &= save(shell, out, QStringLiteral("exam-mode"), size);
+        leaveExam();
+        openSettings();
+        child<QAbstractButton>(shell, "examModeSwitch")->click();
+        {
+            auto* themes = child<QComboBox>(shell, "themeSelector");
+            const int highContrast = themes->findText(QStringLiteral("High Contrast"));
+            themes->setCurrentIndex(highContrast);
+            emit themes->activated(highContrast);
+            settle(400);
+        }
+        ok &= save(shell, out, QStringLiteral("settings-high-contrast"), size);
+        startExam();
+        QTest::keyClick(child<TakeExamView>(shell, "takeExamView")->surface(), Qt::Key_2);
+        settle(300);
+        ok &= save(shell, out, QStringLiteral("exam-high-contrast"), size);
+        leaveExam();
+        theme.choice().set(std::string(kNormalThemeName));
+        settle(400);
     }
     return ok ? 0 : 1;
 }

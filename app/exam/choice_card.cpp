@@ -1,6 +1,7 @@
 #include "app/exam/choice_card.h"
 
 #include "app/exam/picture_view.h"
+#include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
 #include "app/ui/theme.h"
 
@@ -223,8 +224,10 @@ void ChoiceCard::paintEvent(QPaintEvent*) {
         painter.setBrush(toQColor(s.primaryContainer != 0 ? s.primaryContainer : s.primary));
         painter.setPen(QPen(toQColor(s.primary), 2));
     } else {
-        painter.setBrush(underMouse() ? QColor(0xF2, 0xF4, 0xF7) : QColor(0xFB, 0xFB, 0xFC));
-        painter.setPen(Qt::NoPen);
+        const ExamPageColors colors = examPageColors(theme_.choice().value());
+        painter.setBrush(toQColor(underMouse() ? colors.cardHoverFill : colors.cardFill));
+        painter.setPen(colors.cardOutline != 0 ? QPen(toQColor(colors.cardOutline), 2)
+                                               : QPen(Qt::NoPen));
     }
     painter.drawRoundedRect(card, kRadius, kRadius);
 

@@ -6,6 +6,7 @@
 #include "app/exam/picture_view.h"
 #include "app/exam/question_pictures.h"
 #include "app/exam/question_text_box.h"
+#include "app/theme/app_theme.h"
 #include "app/theme/color_scheme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/page_parts.h"
@@ -28,10 +29,6 @@ namespace orvanta {
 
 namespace {
 
-const QColor kAnswerFill(0xE8, 0xF1, 0xFD);
-const QColor kAnswerOutline(0x3B, 0x7D, 0xD8);
-const QColor kAnswerInk(0x10, 0x23, 0x3F);
-const QColor kHintInk(0x37, 0x41, 0x51);
 constexpr int kSpacing = 12;
 constexpr int kAnswerTextSize = 16;
 constexpr int kHintSize = 16;
@@ -40,16 +37,20 @@ constexpr int kAnswerPictureWidth = 360;
 // The light blue box with a blue outline and round corners that holds the answer.
 class AnswerBoxFrame final : public QWidget {
 public:
-    using QWidget::QWidget;
+    AnswerBoxFrame(const Theme& theme, QWidget* parent) : QWidget(parent), theme_(theme) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        const ExamPageColors colors = examPageColors(theme_.choice().value());
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(kAnswerOutline, 2));
-        painter.setBrush(kAnswerFill);
+        painter.setPen(QPen(toQColor(colors.answerOutline), 2));
+        painter.setBrush(toQColor(colors.answerFill));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
     }
+
+private:
+    const Theme& theme_;
 };
 
 QWidget* transparentBody(QWidget* parent) {
@@ -82,7 +83,8 @@ ExamQuestionArea::ExamQuestionArea(Inputs inputs, QWidget* parent)
         hint_ = new WrappingLabel(QString::fromLatin1(kChooseAllHint), this);
         hint_->setObjectName(QStringLiteral("chooseAllHint"));
         QPalette ink = hint_->palette();
-        ink.setColor(QPalette::WindowText, kHintInk);
+        ink.setColor(QPalette::WindowText,
+                     toQColor(examPageColors(inputs_.theme.choice().value()).hintInk));
         hint_->setPalette(ink);
         column->addWidget(hint_);
     }
@@ -166,7 +168,7 @@ QWidget* ExamQuestionArea::buildAnswerBox() {
     auto* slotLayout = new QVBoxLayout(slot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* box = new AnswerBoxFrame(slot);
+    auto* box = new AnswerBoxFrame(inputs_.theme, slot);
     answerBox_ = box;
     box->setObjectName(QStringLiteral("answerBox"));
     box->setMaximumHeight(static_cast<int>(sizes_.answerBoxMaxHeight));
@@ -193,7 +195,8 @@ QWidget* ExamQuestionArea::buildAnswerBox() {
     answerText_->setObjectName(QStringLiteral("answerText"));
     answerText_->setMaximumLineCount(sizes_.answerTextLines);
     QPalette ink = answerText_->palette();
-    ink.setColor(QPalette::WindowText, kAnswerInk);
+    ink.setColor(QPalette::WindowText,
+                 toQColor(examPageColors(inputs_.theme.choice().value()).answerInk));
     answerText_->setPalette(ink);
     answerText_->installEventFilter(this);
     row->addWidget(answerText_, 1, Qt::AlignVCenter);

@@ -31,11 +31,12 @@ struct ThemeEntry {
     const char* label;
     std::string_view name;
 };
-constexpr std::array<ThemeEntry, 4> kThemeEntries = {{
+constexpr std::array<ThemeEntry, 5> kThemeEntries = {{
     {"Normal Theme", kNormalThemeName},
     {"Pink Theme", kPinkThemeName},
     {"Turquoise Theme", kTurquoiseThemeName},
     {"Orange and Blue", kOrangeBlueThemeName},
+    {"High Contrast", kHighContrastThemeName},
 }};
 
 TextField* field(const QString& label, const QString& text, const char* name, QWidget* parent) {

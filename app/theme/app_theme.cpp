@@ -4,12 +4,13 @@
 
 namespace orvanta {
 
-const std::array<AppTheme, 4>& appThemes() {
-    static constexpr std::array<AppTheme, 4> themes = {{
+const std::array<AppTheme, 5>& appThemes() {
+    static constexpr std::array<AppTheme, 5> themes = {{
         {kNormalThemeName, 0xFF2563EB, 0xFFEFF3F8},
         {kPinkThemeName, 0xFFE91E63, 0xFFFFEEF6},
         {kTurquoiseThemeName, 0xFF00AFAF, 0xFFE6FFFB},
         {kOrangeBlueThemeName, 0xFF2563EB, 0xFFFFF3E0},
+        {kHighContrastThemeName, 0xFF2563EB, 0xFFE0E0E0, true},
     }};
     return themes;
 }
@@ -22,7 +23,16 @@ const AppTheme& examTheme(std::string_view themeName) {
 }
 
 ColorScheme themeColorScheme(std::string_view themeName) {
-    return ColorScheme::lightFromSeed(examTheme(themeName).seedColor);
+    const AppTheme& theme = examTheme(themeName);
+    return theme.highContrast ? ColorScheme::highContrastFromSeed(theme.seedColor)
+                              : ColorScheme::lightFromSeed(theme.seedColor);
+}
+
+ExamPageColors examPageColors(std::string_view themeName) {
+    if (examTheme(themeName).highContrast) {
+        return {0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFFE6E6E6, 0xFF000000};
+    }
+    return {0xFFE8F1FD, 0xFF3B7DD8, 0xFF10233F, 0xFF374151, 0xFFFBFBFC, 0xFFF2F4F7, 0};
 }
 
 } // namespace orvanta

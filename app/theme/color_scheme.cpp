@@ -76,4 +76,44 @@ ColorScheme ColorScheme::lightFromSeed(std::uint32_t seed) {
     return light(SchemePalettes::tonalSpot(seed));
 }
 
+ColorScheme ColorScheme::highContrast(const SchemePalettes& p) {
+    ColorScheme s = light(p);
+    // Accents dark enough for white text on them, containers pale enough for black.
+    const auto accent = [](const TonalPalette& palette, std::uint32_t& color,
+                           std::uint32_t& onColor, std::uint32_t& container,
+                           std::uint32_t& onContainer) {
+        color = palette.tone(25);
+        onColor = palette.tone(100);
+        container = palette.tone(92);
+        onContainer = palette.tone(0);
+    };
+    accent(p.primary, s.primary, s.onPrimary, s.primaryContainer, s.onPrimaryContainer);
+    accent(p.secondary, s.secondary, s.onSecondary, s.secondaryContainer, s.onSecondaryContainer);
+    accent(p.tertiary, s.tertiary, s.onTertiary, s.tertiaryContainer, s.onTertiaryContainer);
+    accent(p.error, s.error, s.onError, s.errorContainer, s.onErrorContainer);
+
+    s.surface = p.neutral.tone(100);
+    s.surfaceBright = s.surface;
+    s.surfaceContainerLowest = p.neutral.tone(100);
+    s.surfaceContainerLow = p.neutral.tone(98);
+    s.surfaceContainer = p.neutral.tone(96);
+    s.surfaceContainerHigh = p.neutral.tone(94);
+    s.surfaceContainerHighest = p.neutral.tone(92);
+    s.surfaceVariant = p.neutralVariant.tone(92);
+    s.onSurface = p.neutral.tone(0);
+    s.onSurfaceVariant = p.neutralVariant.tone(0);
+    s.surfaceTint = s.primary;
+
+    s.outline = p.neutralVariant.tone(0);
+    s.outlineVariant = p.neutralVariant.tone(30);
+    s.inverseSurface = p.neutral.tone(0);
+    s.onInverseSurface = p.neutral.tone(100);
+    s.inversePrimary = p.primary.tone(90);
+    return s;
+}
+
+ColorScheme ColorScheme::highContrastFromSeed(std::uint32_t seed) {
+    return highContrast(SchemePalettes::tonalSpot(seed));
+}
+
 } // namespace orvanta

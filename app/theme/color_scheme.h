@@ -76,6 +76,11 @@ struct ColorScheme {
 
     static ColorScheme light(const SchemePalettes& palettes);
     static ColorScheme lightFromSeed(std::uint32_t seed);
+    // The same roles pushed to high contrast for readers with low vision: black
+    // text and outlines on white, and every text colour at least 7:1 against the
+    // colour it is drawn on.
+    static ColorScheme highContrast(const SchemePalettes& palettes);
+    static ColorScheme highContrastFromSeed(std::uint32_t seed);
 
     bool operator==(const ColorScheme&) const = default;
 };

@@ -277,7 +277,7 @@ Theme::Theme(QApplication& app) : app_(app), choice_(std::string(kNormalThemeNam
 
 void Theme::apply(std::string_view themeName) {
     const AppTheme& theme = examTheme(themeName);
-    scheme_ = ColorScheme::lightFromSeed(theme.seedColor);
+    scheme_ = themeColorScheme(themeName);
     QFont font(QString::fromLatin1(kTextFontFamily));
     font.setPixelSize(14);
     app_.setFont(font);

@@ -1089,5 +1089,27 @@ TEST_F(TakeExamViewTest, AMultipleAnswerQuestionSaysChooseAllAndACardSaysChosenI
     EXPECT_TRUE(hint->isVisible());
 }
 
+TEST_F(TakeExamViewTest, TheHighContrastThemeDrawsCardsAndTheAnswerBlackOnWhite) {
+    struct Case {
+        const char* theme;
+        bool blackEdge;
+    };
+    for (const Case c : {Case{"normal", false}, Case{"highContrast", true}}) {
+        theme.choice().set(c.theme);
+        start(sampleExam());
+        begin();
+        // Half way down the card's left edge, inside its rounded corners.
+        const QImage shot = card(1)->grab().toImage();
+        const QColor edge = shot.pixelColor(1, shot.height() / 2);
+        EXPECT_EQ(qGray(edge.rgb()) < 60, c.blackEdge)
+            << c.theme << " " << edge.name().toStdString();
+        press(Qt::Key_A);
+        auto* answer = part<QLabel>("answerText");
+        ASSERT_NE(answer, nullptr);
+        const QColor ink = answer->palette().color(QPalette::WindowText);
+        EXPECT_EQ(ink == QColor(Qt::black), c.blackEdge) << c.theme;
+    }
+}
+
 } // namespace
 } // namespace orvanta

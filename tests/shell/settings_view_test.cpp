@@ -160,8 +160,8 @@ TEST_F(SettingsViewTest, ThemeSelectorSetsTheApplicationTheme) {
     for (int i = 0; i < selector->count(); ++i) {
         items << selector->itemText(i);
     }
-    EXPECT_EQ(items,
-              (QStringList{"Normal Theme", "Pink Theme", "Turquoise Theme", "Orange and Blue"}));
+    EXPECT_EQ(items, (QStringList{"Normal Theme", "Pink Theme", "Turquoise Theme",
+                                  "Orange and Blue", "High Contrast"}));
     selector->setCurrentIndex(1);
     emit selector->activated(1);
     EXPECT_EQ(theme.choice().value(), "pink");
@@ -169,6 +169,9 @@ TEST_F(SettingsViewTest, ThemeSelectorSetsTheApplicationTheme) {
     EXPECT_EQ(view->selectedTheme(), "pink");
     emit selector->activated(3);
     EXPECT_EQ(theme.choice().value(), "orangeBlue");
+    emit selector->activated(4);
+    EXPECT_EQ(theme.choice().value(), "highContrast");
+    EXPECT_EQ(theme.scheme(), themeColorScheme("highContrast"));
     EXPECT_EQ(changes, 0); // the theme is not part of the exam
 }
 

@@ -23,6 +23,7 @@ struct ThemeCase {
     const char* name;
     std::uint32_t seed;
     std::uint32_t pageBackground;
+    bool highContrast = false;
 };
 
 class ThemePaletteTest : public ThemedTest, public ::testing::WithParamInterface<ThemeCase> {};
@@ -31,7 +32,8 @@ TEST_P(ThemePaletteTest, PaletteCarriesTheSchemeRolesAndThePageBackground) {
     const ThemeCase& c = GetParam();
     theme.choice().set(c.name);
 
-    const ColorScheme scheme = ColorScheme::lightFromSeed(c.seed);
+    const ColorScheme scheme = c.highContrast ? ColorScheme::highContrastFromSeed(c.seed)
+                                              : ColorScheme::lightFromSeed(c.seed);
     EXPECT_EQ(theme.scheme(), scheme);
     const QPalette palette = QApplication::palette();
     EXPECT_EQ(palette.color(QPalette::Window), toQColor(c.pageBackground));
@@ -47,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemePaletteTest,
                                            ThemeCase{"pink", 0xFFE91E63, 0xFFFFEEF6},
                                            ThemeCase{"turquoise", 0xFF00AFAF, 0xFFE6FFFB},
                                            ThemeCase{"orangeBlue", 0xFF2563EB, 0xFFFFF3E0},
+                                           ThemeCase{"highContrast", 0xFF2563EB, 0xFFE0E0E0, true},
                                            ThemeCase{"", 0xFF2563EB, 0xFFEFF3F8},
                                            ThemeCase{"Pink", 0xFF2563EB, 0xFFEFF3F8}),
                          [](const auto& info) {
