@@ -1,6 +1,7 @@
 #include "app/accounts/app_config.h"
 
 #include "app/platform/atomic_file.h"
+#include "app/platform/data_locations.h"
 #include "app/text/json.h"
 #include "app/text/json_reader.h"
 #include "app/text/json_writer.h"
@@ -31,11 +32,6 @@ constexpr const char* kLocalUsersKeyKey = "local_users_key";
 // Easy to read aloud and to type: no 0/O, 1/l/I.
 constexpr std::string_view kPasswordAlphabet =
     "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
-
-fs::path fromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? fs::path(value) : fs::path();
-}
 
 void requireSodium() {
     if (sodium_init() < 0) {
@@ -115,18 +111,18 @@ bool writePrivately(const fs::path& path, std::string_view content) {
 } // namespace
 
 fs::path AppConfig::defaultPath() {
-    if (auto file = fromEnvironment("ORVANTA_CONFIG"); !file.empty()) {
+    if (auto file = environmentPath("ORVANTA_CONFIG"); !file.empty()) {
         return file;
     }
 #ifdef _WIN32
-    if (auto appData = fromEnvironment("APPDATA"); !appData.empty()) {
+    if (auto appData = environmentPath("APPDATA"); !appData.empty()) {
         return appData / "Orvanta" / "orvanta.conf";
     }
 #else
-    if (auto xdg = fromEnvironment("XDG_CONFIG_HOME"); !xdg.empty()) {
+    if (auto xdg = environmentPath("XDG_CONFIG_HOME"); !xdg.empty()) {
         return xdg / "orvanta.conf";
     }
-    if (auto home = fromEnvironment("HOME"); !home.empty()) {
+    if (auto home = environmentPath("HOME"); !home.empty()) {
         return home / ".config" / "orvanta.conf";
     }
 #endif
