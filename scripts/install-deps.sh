@@ -20,7 +20,7 @@ packages=(
   clang libclang-rt-14-dev python3
   # the Windows host's tests: a mingw-w64 cross compiler and Wine to run them
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  wine wine64
+  wine wine64 nsis
 )
 
 missing=()
