@@ -35,6 +35,7 @@ nsis_path() {
   printf '%s' "${path//\//\\}"
 }
 list="$work/uninstall-list.nsh"
+# shellcheck disable=SC2016 # $INSTDIR is NSIS's, not the shell's
 {
   while IFS= read -r -d '' file; do
     if [[ $file == *'"'* || $file == *$'\n'* ]]; then

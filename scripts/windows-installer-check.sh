@@ -42,6 +42,9 @@ trap cleanup EXIT
 
 # Non-ASCII folder names go to and from Wine as UTF-8.
 export LC_ALL=C.UTF-8
+# Wine hands the environment on: the program finds its data and settings in
+# the new prefix's own folders, and runs until its window is closed.
+unset ORVANTA_DATA_DIR ORVANTA_CONFIG ORVANTA_EXIT_AFTER_FIRST_FRAME
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -50,7 +53,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 # One Wine server for the whole run; its output goes nowhere, as it outlives
 # this script's pipes otherwise.
 mkdir -p "$WINEPREFIX"
@@ -131,8 +135,9 @@ EOF
   local size expected_size
   size=$(($(entry_value "$root" EstimatedSize)))
   expected_size=$(($(du -s --apparent-size -B1 "$dir" | cut -f1) / 1024))
-  [ "$size" -ge $((expected_size * 9 / 10)) ] && [ "$size" -le $((expected_size * 11 / 10 + 1)) ] ||
+  if [ "$size" -lt $((expected_size * 9 / 10)) ] || [ "$size" -gt $((expected_size * 11 / 10 + 1)) ]; then
     fail "Uninstall entry under $root: EstimatedSize is $size KB, the folder holds $expected_size KB"
+  fi
 }
 
 install() { # SWITCHES... [/D=FOLDER]
@@ -174,7 +179,6 @@ if [ ! -f "$program/data/app.dll" ]; then
   echo "windows-installer-check: starting the program skipped ($program holds no data/app.dll: a stand-in)"
 else
   echo "windows-installer-check: starting the installed program"
-  first_dir=$(unix_path "$first")
   (
     code=0
     wine "$first\\orvanta.exe" >"$work/program.log" 2>&1 || code=$?
@@ -248,7 +252,8 @@ echo '{"examTextSize": 2}' >"$data_dir/preferences.json"
 cp "$data_dir/preferences.json" "$work/preferences.json"
 quiet=$(entry_value HKCU QuietUninstallString)
 [[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString '$quiet' is not a quoted program and switches"
-wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} || fail "'$quiet' failed with exit code $?"
+read -ra switches <<<"${BASH_REMATCH[2]}"
+wine "${BASH_REMATCH[1]}" "${switches[@]}" || fail "'$quiet' failed with exit code $?"
 for _ in $(seq 60); do
   has_entry HKCU || break
   sleep 1

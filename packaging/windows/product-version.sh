@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The program's version as the installer shows it: the ProductVersion string of
 # the Windows version resource without its build part ("1.0.0+1" gives 1.0.0).
 # Sourced by the installer's scripts; run from the repository's top folder.
