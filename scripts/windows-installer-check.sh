@@ -199,6 +199,14 @@ else
   done
   [ -n "$window" ] || fail "no Orvanta window within 60 s of starting $first\\orvanta.exe:
 $(cat "$work/program.log")"
+  # Still running a moment later, with no message box of its own: it came up.
+  sleep 3
+  [ ! -f "$work/program.exit" ] || fail "the program ended with exit code $(cat "$work/program.exit") after showing its window:
+$(cat "$work/program.log")"
+  for candidate in $(xdotool search --onlyvisible --name '^orvanta$' 2>/dev/null); do
+    [ "$candidate" = "$window" ] ||
+      fail "the program shows a second window, a message box: $(cat "$work/program.log")"
+  done
   echo "  window up"
 
   code=0
