@@ -185,6 +185,7 @@ else
     echo "$code" >"$work/program.exit"
   ) &
   window=
+  started=$(date +%s)
   for _ in $(seq 60); do
     # The main window, not a message box of the same title.
     for candidate in $(xdotool search --onlyvisible --name '^orvanta$' 2>/dev/null); do
@@ -199,6 +200,7 @@ else
   done
   [ -n "$window" ] || fail "no Orvanta window within 60 s of starting $first\\orvanta.exe:
 $(cat "$work/program.log")"
+  shown_after=$(($(date +%s) - started))
   # Still running a moment later, with no message box of its own: it came up.
   sleep 3
   [ ! -f "$work/program.exit" ] || fail "the program ended with exit code $(cat "$work/program.exit") after showing its window:
@@ -207,7 +209,7 @@ $(cat "$work/program.log")"
     [ "$candidate" = "$window" ] ||
       fail "the program shows a second window, a message box: $(cat "$work/program.log")"
   done
-  echo "  window up"
+  echo "  window up after $shown_after s"
 
   code=0
   wine "$installer" /S >/dev/null 2>&1 || code=$?
