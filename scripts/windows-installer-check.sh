@@ -106,7 +106,7 @@ check_installed() { # ROOT FOLDER SHORTCUT
     <(cd "$dir" && find . -mindepth 1 ! -type d | sort) >"$work/diff" ||
     fail "the files in $folder differ from $program (< missing, > extra):
 $(cat "$work/diff")"
-  (cd "$program" && find . -mindepth 1 ! -type d -print0) | while IFS= read -r -d '' file; do
+  find "$program" -mindepth 1 ! -type d -printf '%P\0' | while IFS= read -r -d '' file; do
     cmp -s "$program/$file" "$dir/$file" || fail "$folder\\$file differs from $program/$file"
   done
   [ -f "$shortcut" ] || fail "no Start-menu shortcut at $shortcut"
