@@ -229,12 +229,14 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     connect(undoButton_, &QToolButton::clicked, this, [this] { undo(); });
     connect(redoButton_, &QToolButton::clicked, this, [this] { redo(); });
     // A standard key stands for all of its platform's bindings (Redo is both
-    // Ctrl+Y and Ctrl+Shift+Z on some).
+    // Ctrl+Y and Ctrl+Shift+Z on some). The keys work wherever the focus is in
+    // the window while the page shows, the navigation rail included; a field
+    // that has a binding of its own (Undo in a text field) still takes it first.
     const auto pageKey = [this](const QList<QKeySequence>& keys, std::function<void()> action,
                                 bool forReaders) {
         auto* shortcut = new QShortcut(this);
         shortcut->setKeys(keys);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setContext(Qt::WindowShortcut);
         shortcut->setEnabled(forReaders || !inputs_.readOnly);
         connect(shortcut, &QShortcut::activated, this, std::move(action));
     };

@@ -115,7 +115,11 @@ Services* registerFacilities(EngineBinding& binding) {
 [[noreturn]] void failStart(const QString& reason) {
     std::fprintf(stderr, "Orvanta: %s\n", reason.toLocal8Bit().constData());
     std::fflush(nullptr);
-    QMessageBox::critical(nullptr, QStringLiteral("Orvanta"), reason);
+    // On top: the program's own window may show behind it while it waits.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvanta"), reason, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
     std::_Exit(1);
 }
 

@@ -1578,6 +1578,24 @@ TEST_F(AppShellTest, SaveAsWritesWhereTheUserChoseAndACancelWritesNothing) {
     EXPECT_TRUE(shell->rect().contains(shell->notices()->geometry()));
 }
 
+TEST_F(AppShellTest, TheBuildersKeysWorkWithTheFocusOnTheRail) {
+    start();
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    // Reaching the Builder from the rail leaves the focus on the rail.
+    auto* rail = find<QWidget>("railDestination0");
+    click("railDestination1");
+    click("railDestination0");
+    rail->setFocus();
+    ASSERT_TRUE(showing("builderPage"));
+    QTest::keyClick(rail, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.fileSaver.savedNames.size() == 1; }, 10000));
+    // On another page the Builder's keys do nothing.
+    click("railDestination3");
+    QTest::keyClick(find<QWidget>("railDestination3"), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(fake.fileSaver.savedNames.size(), 1u);
+}
+
 TEST_F(AppShellTest, AFailedSaveSaysWhyAndChangesNothingElse) {
     start();
     signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
