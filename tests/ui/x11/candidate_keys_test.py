@@ -10,7 +10,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import XSession  # noqa: E402
+from xsession import XSession, answer_every_question_type  # noqa: E402
 
 PROGRAM, GRABBER, SAMPLES, DATA = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 SAMPLE_EXAM = os.path.join(SAMPLES, "every-question-type.exam")
@@ -70,37 +70,7 @@ class CandidateOnXServer(unittest.TestCase):
     def test_a_keyboard_only_attempt_scores_every_question(self):
         s = self.session
         self.start_exam()
-        # 1: single, C is right: the digit keys choose the n-th choice.
-        s.key("3", "Right")
-        # 2: single with picture choices, B is right: Shift+Tab from the view steps back
-        # through the last stops (picture D, card D, picture C, card C, picture B, card B);
-        # Return chooses the focused card, Esc hands the keys back to the view.
-        s.key(*["shift+Tab"] * 6)
-        s.key("Return", "Escape", "Right")
-        # 3: single, A is right: Space on a focused card.
-        s.key(*["shift+Tab"] * 4)
-        s.key("space", "Escape", "Right")
-        # 4: multiple, A, B and C are right; F flags it and F again clears the flag.
-        s.key("1", "2", "3", "f", "f", "Right")
-        # 5: true or false, A is right.
-        s.key("1", "Right")
-        s.screenshot("before-drag-and-drop")
-        # 6: on the picture, S1 -> T3, S2 -> T1, S3 -> T4, S4 -> T2. Shift+Tab lands on the
-        # canvas's last source; Space picks up (the first target is chosen), the arrows
-        # choose the target, Space drops.
-        s.key("shift+Tab", "Left", "Left", "Left")
-        s.key("space", "Right", "Right", "space")
-        s.key("Right", "space", "space")
-        s.key("Right", "space", "Right", "Right", "Right", "space")
-        s.key("Right", "space", "Right", "space")
-        s.screenshot("picture-placed")
-        s.key("Escape", "Right", pause=0.6)
-        # 7: between panels, S1 -> T2, S2 -> T3, S3 -> T1; this time Tab walks the sources.
-        s.key("shift+Tab", "shift+Tab", "shift+Tab")
-        s.key("space", "Tab", "space")
-        s.key("Tab", "space", "Tab", "Tab", "space")
-        s.key("Tab", "space", "space")
-        s.screenshot("panels-placed")
+        answer_every_question_type(s, s.screenshot)
         self.assertEqual(s.results(), [], "the exam was submitted too early")
         s.key("Escape", "Right", pause=1.5)
         s.wait_for(lambda: len(s.results()) == 1, 10, "the submitted result")

@@ -158,3 +158,39 @@ class XSession:
         # Enter in a field does not sign in: on to the "Login" button past the eye.
         self.key("Tab", "Tab")
         self.key("space", pause=2.5)
+
+
+def answer_every_question_type(s, shot=lambda name: None):
+    """Answers the seven questions of samples/every-question-type.exam right from the
+    keyboard only, and stays on the last one, its answer placed and not submitted."""
+    # 1: single, C is right: the digit keys choose the n-th choice.
+    s.key("3", "Right")
+    # 2: single with picture choices, B is right: Shift+Tab from the view steps back
+    # through the last stops (picture D, card D, picture C, card C, picture B, card B);
+    # Return chooses the focused card, Esc hands the keys back to the view.
+    s.key(*["shift+Tab"] * 6)
+    s.key("Return", "Escape", "Right")
+    # 3: single, A is right: Space on a focused card.
+    s.key(*["shift+Tab"] * 4)
+    s.key("space", "Escape", "Right")
+    # 4: multiple, A, B and C are right; F flags it and F again clears the flag.
+    s.key("1", "2", "3", "f", "f", "Right")
+    # 5: true or false, A is right.
+    s.key("1", "Right", pause=0.6)
+    shot("before-drag-and-drop")
+    # 6: on the picture, S1 -> T3, S2 -> T1, S3 -> T4, S4 -> T2. Shift+Tab lands on the
+    # canvas's last source; Space picks up (the first target is chosen), the arrows
+    # choose the target, Space drops.
+    s.key("shift+Tab", "Left", "Left", "Left")
+    s.key("space", "Right", "Right", "space")
+    s.key("Right", "space", "space")
+    s.key("Right", "space", "Right", "Right", "Right", "space")
+    s.key("Right", "space", "Right", "space")
+    shot("picture-placed")
+    s.key("Escape", "Right", pause=0.8)
+    # 7: between panels, S1 -> T2, S2 -> T3, S3 -> T1; this time Tab walks the sources.
+    s.key("shift+Tab", "shift+Tab", "shift+Tab")
+    s.key("space", "Tab", "space")
+    s.key("Tab", "space", "Tab", "Tab", "space")
+    s.key("Tab", "space", "space")
+    shot("panels-placed")
