@@ -9,9 +9,11 @@
 #include "app/model/exam_file.h"
 #include "app/model/format_error.h"
 #include "app/platform/atomic_file.h"
+#include "app/platform/data_locations.h"
 #include "app/platform/mapped_file.h"
 #include "app/platform/memory_tuning.h"
 #include "app/text/json_reader.h"
+#include "tools/results_commands.h"
 
 #include <filesystem>
 #include <iostream>
@@ -33,6 +35,9 @@ constexpr const char* kUsage = R"(usage:
                         bank, every block that did not become a question
   orvanta-tool format INPUT
                         print what the auto-formatter makes of a text bank
+  orvanta-tool results export|analyse ...
+                        the stored results as CSV, and item analysis of an exam
+                        (orvanta-tool results shows how)
 INPUT is read by its extension: .exam and .json are exam documents, .csv is a CSV
 question file, anything else (.txt) is a plain-text question bank. Converting a
 bank from which no question could be read is an error.
@@ -180,6 +185,10 @@ int format(const std::string& input) {
 int main(int argc, char** argv) {
     orvanta::keepFreedMemoryForReuse();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "results") {
+        return orvanta::runResultsCommand({args.begin() + 1, args.end()}, orvanta::dataDirectory(),
+                                          std::cout, std::cerr);
+    }
     try {
         if (args.size() >= 2 && args[0] == "convert") {
             std::optional<std::string> output;
