@@ -22,14 +22,14 @@ void sortUnique(std::vector<std::string>& labels) {
 }
 
 void keepFirstOfEach(std::vector<std::string>& labels) {
-    std::vector<std::string> kept;
-    kept.reserve(labels.size());
-    for (std::string& label : labels) {
-        if (std::find(kept.begin(), kept.end(), label) == kept.end()) {
-            kept.push_back(std::move(label));
+    for (std::size_t i = 1; i < labels.size();) {
+        if (std::find(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(i), labels[i]) !=
+            labels.begin() + static_cast<std::ptrdiff_t>(i)) {
+            labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
         }
     }
-    labels = std::move(kept);
 }
 
 void addLabel(std::vector<std::string>& into, std::string_view raw) {
@@ -40,11 +40,20 @@ void addLabel(std::vector<std::string>& into, std::string_view raw) {
 }
 
 // Both readers end here, so they agree on order and duplicates.
-AnswerLine finished(AnswerLine line) {
+void finish(AnswerLine& line) {
     sortUnique(line.selected);
     sortUnique(line.correctLabels);
     keepFirstOfEach(line.choiceLabels);
-    return line;
+}
+
+void reset(AnswerLine& line) {
+    line.number.reset();
+    line.type.clear();
+    line.correct = false;
+    line.selected.clear();
+    line.correctLabels.clear();
+    line.choiceLabels.clear();
+    line.question.clear();
 }
 
 // Reads the top level of a detail line without building a JSON value. Any shape
@@ -53,11 +62,10 @@ AnswerLine finished(AnswerLine line) {
 // not check the bytes of the texts it skips.
 class LineScanner {
 public:
-    LineScanner(std::string_view text, bool withQuestionText)
-        : p_(text.data()), end_(text.data() + text.size()), withText_(withQuestionText) {}
+    LineScanner(std::string_view text, bool withDetails)
+        : p_(text.data()), end_(text.data() + text.size()), withDetails_(withDetails) {}
 
-    std::optional<AnswerLine> scan() {
-        AnswerLine line;
+    bool scan(AnswerLine& line) {
         unsigned seen = 0;
         skipSpace();
         const bool read = object([&](std::string_view key) {
@@ -68,10 +76,7 @@ public:
             seen |= bit;
             return value(bit, line);
         });
-        if (!read || !atEnd()) {
-            return std::nullopt;
-        }
-        return line;
+        return read && atEnd();
     }
 
 private:
@@ -129,9 +134,9 @@ private:
         case kCorrect:
             return labels(line.correctLabels);
         case kChoices:
-            return choices(line.choiceLabels);
+            return withDetails_ ? choices(line.choiceLabels) : skipValue();
         case kQuestion:
-            return withText_ ? string(line.question) : skipValue();
+            return withDetails_ ? string(line.question) : skipValue();
         default:
             return skipValue();
         }
@@ -344,7 +349,7 @@ private:
 
     const char* p_;
     const char* end_;
-    bool withText_;
+    bool withDetails_;
 };
 
 void readLabels(const Json& entry, const char* key, std::vector<std::string>& into) {
@@ -382,7 +387,7 @@ std::string normalisedLabel(std::string_view label) {
     return out;
 }
 
-std::optional<AnswerLine> readAnswerLineSlowly(std::string_view line, bool withQuestionText) {
+std::optional<AnswerLine> readAnswerLineSlowly(std::string_view line, bool withDetails) {
     Json entry;
     try {
         entry = parseJson(line);
@@ -400,27 +405,43 @@ std::optional<AnswerLine> readAnswerLineSlowly(std::string_view line, bool withQ
     out.correct = text::toLowerAscii(json::textOf(entry, {"status"})) == "correct";
     readLabels(entry, "selected", out.selected);
     readLabels(entry, "correct", out.correctLabels);
-    if (const Json* choices = json::firstPresent(entry, {"choices"});
-        choices != nullptr && choices->is_array()) {
-        for (const Json& choice : *choices) {
-            if (choice.is_object()) {
-                if (const Json* label = json::firstPresent(choice, {"label"}); label != nullptr) {
+    if (withDetails) {
+        if (const Json* choices = json::firstPresent(entry, {"choices"});
+            choices != nullptr && choices->is_array()) {
+            for (const Json& choice : *choices) {
+                const Json* label =
+                    choice.is_object() ? json::firstPresent(choice, {"label"}) : nullptr;
+                if (label != nullptr) {
                     addLabel(out.choiceLabels, json::textOf(label));
                 }
             }
         }
-    }
-    if (withQuestionText) {
         out.question = json::textOf(entry, {"question"});
     }
-    return finished(std::move(out));
+    finish(out);
+    return out;
 }
 
-std::optional<AnswerLine> readAnswerLine(std::string_view line, bool withQuestionText) {
-    if (auto scanned = LineScanner(line, withQuestionText).scan()) {
-        return finished(std::move(*scanned));
+bool readAnswerLine(std::string_view line, bool withDetails, AnswerLine& out) {
+    reset(out);
+    if (LineScanner(line, withDetails).scan(out)) {
+        finish(out);
+        return true;
     }
-    return readAnswerLineSlowly(line, withQuestionText);
+    auto slow = readAnswerLineSlowly(line, withDetails);
+    if (!slow) {
+        return false;
+    }
+    out = std::move(*slow);
+    return true;
+}
+
+std::optional<AnswerLine> readAnswerLine(std::string_view line, bool withDetails) {
+    AnswerLine out;
+    if (!readAnswerLine(line, withDetails, out)) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 } // namespace orvanta

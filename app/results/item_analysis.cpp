@@ -141,9 +141,10 @@ Item newItem(std::int64_t number, const AnswerLine& line, std::string_view lineT
         return item;
     }
     item.type = line.type;
-    // The text is read once per question, not for every line.
-    if (const auto withText = readAnswerLine(lineText, true)) {
-        item.text = withText->question;
+    // The text and the options are read once per question, not for every line.
+    if (const auto withDetails = readAnswerLine(lineText, true)) {
+        item.text = withDetails->question;
+        item.labels = withDetails->choiceLabels;
     }
     return item;
 }
@@ -155,6 +156,7 @@ void collectAttempt(const ResultRecord& record, std::size_t recordIndex, const E
     attempt.firstResponse = c.responses.size();
     const std::string_view details = record.details;
     std::size_t position = 0; // readable lines so far
+    AnswerLine line;
     for (std::size_t start = 0; start <= details.size();) {
         std::size_t end = details.find('\n', start);
         if (end == std::string_view::npos) {
@@ -162,14 +164,13 @@ void collectAttempt(const ResultRecord& record, std::size_t recordIndex, const E
         }
         const std::string_view lineText = details.substr(start, end - start);
         start = end + 1;
-        const auto line = readAnswerLine(lineText, false);
-        if (!line) {
+        if (!readAnswerLine(lineText, false, line)) {
             continue;
         }
         ++position;
         // Lines give their attempt position; the record maps it to the exam's
         // question number when it has the list.
-        const std::int64_t at = line->number.value_or(static_cast<std::int64_t>(position));
+        const std::int64_t at = line.number.value_or(static_cast<std::int64_t>(position));
         std::int64_t number = at;
         if (at >= 1 && static_cast<std::uint64_t>(at) <= record.questionNumbers.size()) {
             number = record.questionNumbers[static_cast<std::size_t>(at - 1)];
@@ -177,22 +178,21 @@ void collectAttempt(const ResultRecord& record, std::size_t recordIndex, const E
         auto [found, added] =
             c.itemOfNumber.try_emplace(number, static_cast<std::uint32_t>(c.items.size()));
         if (added) {
-            c.items.push_back(newItem(number, *line, lineText, exam));
+            c.items.push_back(newItem(number, line, lineText, exam));
         }
         Item& item = c.items[found->second];
         if (!item.fromExam) {
-            addMissing(item.labels, line->choiceLabels);
-            addMissing(item.correct, line->correctLabels);
+            addMissing(item.correct, line.correctLabels);
         }
         Response response;
         response.item = found->second;
-        response.correct = line->correct;
+        response.correct = line.correct;
         response.firstChosen = static_cast<std::uint32_t>(c.chosen.size());
-        for (const std::string& label : line->selected) {
+        for (const std::string& label : line.selected) {
             c.chosen.push_back(optionIndex(item, label));
         }
         response.endChosen = static_cast<std::uint32_t>(c.chosen.size());
-        attempt.score += line->correct ? 1 : 0;
+        attempt.score += line.correct ? 1 : 0;
         c.responses.push_back(response);
     }
     attempt.endResponse = c.responses.size();

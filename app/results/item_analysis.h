@@ -22,8 +22,10 @@ struct ItemAnalysisOptions {
     std::optional<std::string> to;
     // Only the earliest attempt of each user, unless all are asked for.
     bool allAttempts = false;
-    // Names the questions' texts and tags, the options' order, the correct
-    // answers and the pass mark; without it they come from the details.
+    // Names the questions' texts and tags, their options and correct answers,
+    // and the pass mark. Without it, a question's text and options come from
+    // its first detail line and its correct answers from all of them. Either
+    // way a label somebody chose that is not among the options is added.
     const Exam* exam = nullptr;
 };
 
