@@ -102,17 +102,22 @@ SavedFile savePreparedFile(const PreparedExamFile& prepared, FileSaver& saver) {
     }
 }
 
-SavedFile savePreparedFileAs(const PreparedExamFile& prepared, const std::filesystem::path& path) {
+SavedFile saveBytesAs(std::string_view bytes, const std::filesystem::path& path,
+                      FileAccess access) {
     try {
         const std::u8string name = path.u8string();
         const std::string text(name.begin(), name.end());
-        if (writeFileAtomically(path, prepared.bytes, FileAccess::AsUserDefault)) {
+        if (writeFileAtomically(path, bytes, access)) {
             return {true, text};
         }
         return {false, "Cannot write " + text};
     } catch (const std::exception& error) {
         return {false, error.what()};
     }
+}
+
+SavedFile savePreparedFileAs(const PreparedExamFile& prepared, const std::filesystem::path& path) {
+    return saveBytesAs(prepared.bytes, path, FileAccess::AsUserDefault);
 }
 
 ExamSaveOutcome saveExamFileUnlessTaken(Exam exam, FileSaver& saver,

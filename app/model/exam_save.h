@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/exam.h"
+#include "app/platform/atomic_file.h"
 #include "app/platform/file_saver.h"
 
 #include <cstddef>
@@ -77,6 +78,9 @@ ExamSaveOutcome saveExamFileUnlessTaken(Exam exam, FileSaver& saver,
 SavedFile savePreparedFile(const PreparedExamFile& prepared, FileSaver& saver);
 // Writes `prepared` to `path`, a place the user chose.
 SavedFile savePreparedFileAs(const PreparedExamFile& prepared, const std::filesystem::path& path);
+// Any bytes to a place the user chose, replaced as a whole; the saved file's
+// path as UTF-8 text, or why it failed.
+SavedFile saveBytesAs(std::string_view bytes, const std::filesystem::path& path, FileAccess access);
 
 // Gives every picture of `exam` whose data is empty and whose path the save
 // read the data it read, as embedding would have. Existing data is kept, and

@@ -284,6 +284,19 @@ ResultsView::ResultsView(Inputs inputs, QWidget* parent)
     auto* title = headingLabel(QStringLiteral("Saved Results"), 22, body);
     title->setObjectName(QStringLiteral("resultsTitle"));
     header->addWidget(title, 1);
+    if (inputs_.onExport && !inputs_.results.empty()) {
+        for (const bool perQuestion : {false, true}) {
+            auto* exportButton = new TextButton(perQuestion ? QStringLiteral("Export answers CSV")
+                                                            : QStringLiteral("Export CSV"),
+                                                body);
+            exportButton->setObjectName(perQuestion ? QStringLiteral("exportAnswersCsvButton")
+                                                    : QStringLiteral("exportCsvButton"));
+            exportButton->setIcon(glyphIcon(glyph::kDownload, QPalette::ButtonText));
+            connect(exportButton, &QPushButton::clicked, this,
+                    [this, perQuestion] { inputs_.onExport(perQuestion); });
+            header->addWidget(exportButton);
+        }
+    }
     if (inputs_.canClear) {
         auto* clear = new TextButton(QStringLiteral("Clear"), body);
         clear->setObjectName(QStringLiteral("clearResultsButton"));

@@ -30,6 +30,9 @@ public:
         // Starts a practice attempt of a record's wrong and flagged questions; without
         // it the page offers none.
         std::function<void(const ResultRecord&)> onRetake = {};
+        // Exports the listed attempts as CSV: one row each, or one row per question
+        // when `perQuestion`; without it the page offers no export.
+        std::function<void(bool perQuestion)> onExport = {};
     };
 
     static constexpr const char* kRetakeText = "Retake wrong and flagged";

@@ -8,6 +8,7 @@
 #include "app/import/import_view.h"
 #include "app/model/exam_draft_store.h"
 #include "app/platform/platform.h"
+#include "app/results/results_csv.h"
 #include "app/results/results_view.h"
 #include "app/results/retake_questions.h"
 #include "app/shell/draft_saver.h"
@@ -328,6 +329,29 @@ void AppShell::_saveExamAs() {
         outcome.pictures = std::move(prepared.pictures);
         return outcome;
     });
+}
+
+void AppShell::exportResults(bool perQuestion) {
+    const std::optional<std::filesystem::path> place =
+        chooseSavePlace(perQuestion ? "Orvanta answers.csv" : "Orvanta results.csv");
+    if (!place) {
+        return;
+    }
+    // A snapshot of the listed attempts: the page may change while the file is written.
+    auto* watcher = new QFutureWatcher<SavedFile>(this);
+    connect(watcher, &QFutureWatcher<SavedFile>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const SavedFile file = watcher->result();
+        _snack(file.saved ? QString::fromStdString(saveNotice(file))
+                          : QStringLiteral("Could not export the results: %1")
+                                .arg(QString::fromStdString(file.pathOrError)));
+    });
+    watcher->setFuture(
+        QtConcurrent::run([records = state_.visibleResults(), perQuestion, path = *place] {
+            // Results name people: the file is readable by its owner only.
+            return saveBytesAs(perQuestion ? detailsCsv(records) : attemptsCsv(records), path,
+                               FileAccess::OwnerOnly);
+        }));
 }
 
 std::optional<std::filesystem::path> AppShell::chooseSavePlace(const std::string& suggestedName) {
@@ -697,7 +721,8 @@ QWidget* AppShell::createPage(Page page) {
     case Page::Results:
         return new ResultsView(ResultsView::Inputs{
             theme_, state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); },
-            [this](const ResultRecord& record) { retake(record); }});
+            [this](const ResultRecord& record) { retake(record); },
+            [this](bool perQuestion) { exportResults(perQuestion); }});
     case Page::Settings: {
         SettingsView::Inputs inputs{
             ExamSettings::of(state_.exam()), theme_,

@@ -109,6 +109,8 @@ private:
     QWidget* createPage(Page page);
     void showPage(Page page);
     void clearResults();
+    // Writes the listed attempts as CSV where the user chooses, off the UI thread.
+    void exportResults(bool perQuestion);
     void selectDestination(int index);
     void logout();
     void updateRail();

@@ -1209,6 +1209,44 @@ TEST_F(AppShellTest, ResultsByRoleAndClearStoresTheEmptyList) {
     EXPECT_EQ(fake.preferences.getString("results"), "[]");
 }
 
+TEST_F(AppShellTest, ExportWritesTheListedAttemptsAsCsvWhereTheUserChose) {
+    fake.preferences.setString(
+        "results", R"([{"username":"ann","exam_title":"=Mine","score":3,"total":4,"percent":75,)"
+                   R"("details":"{\"number\":1,\"type\":\"single\",\"status\":\"correct\"}"},)"
+                   R"({"username":"tom","exam_title":"Not ann's"}])");
+    start();
+    signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
+    click("railDestination3");
+    const test_support::TempFolder folder;
+    // A cancelled dialog writes nothing.
+    fake.filePicker.saveAnswers = {std::nullopt, folder.path() / "attempts.csv",
+                                   folder.path() / "answers.csv"};
+    click("exportCsvButton");
+    settle();
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_EQ(fake.filePicker.suggestedNames.back(), "Orvanta results.csv");
+
+    const auto readWhenWritten = [&](const char* name) {
+        const std::filesystem::path file = folder.path() / name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }, 10000));
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    click("exportCsvButton");
+    // Only what the page lists: ann's attempt, not tom's; a title that looks like a
+    // formula is written as text.
+    EXPECT_EQ(readWhenWritten("attempts.csv"),
+              "\xEF\xBB\xBFusername,candidate,exam_title,timestamp,score,total,percent,passed\r\n"
+              "ann,,'=Mine,,3,4,75,no\r\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return notice().startsWith(QStringLiteral("Saved attempts.csv in ")); }, 10000));
+
+    click("exportAnswersCsvButton");
+    EXPECT_EQ(fake.filePicker.suggestedNames.back(), "Orvanta answers.csv");
+    const std::string answers = readWhenWritten("answers.csv");
+    EXPECT_NE(answers.find("\r\nann,,'=Mine,,1,single,yes,"), std::string::npos) << answers;
+}
+
 TEST_F(AppShellTest, UndoAfterClearPutsTheExactListBackAndStoresIt) {
     const std::string stored =
         R"([{"username":"ann","exam_title":"First","score":3,"total":4,"details":"Q1 correct"},)"
