@@ -4,8 +4,9 @@
 #include "app/platform/keychain_credential_store.h"
 
 #include <string>
-#include <wincred.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <wincred.h>
 
 namespace orvanta {
 
