@@ -95,6 +95,7 @@ RoleRights RoleRights::of(const std::optional<std::string>& role) {
         rights.mayGiveExtraTime = true;
         rights.roleOfCreatedLogins = "admin";
         rights.rolesOfCreatedLogins = {"admin", "student"};
+        rights.mayDeleteOldResults = role == "owner";
         return rights;
     } else if (role == "student") {
         rights.mayOpenBuilderFromRail = false;

@@ -46,6 +46,8 @@ struct RoleRights {
     bool mayEditExam = false;
     bool seesAllResults = false;
     bool mayClearResults = false;
+    // Deletes every login's attempts older than a day: the owner only.
+    bool mayDeleteOldResults = false;
     // Gives logins extra time on their attempts.
     bool mayGiveExtraTime = false;
     std::string roleOfCreatedLogins;

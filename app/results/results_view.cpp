@@ -297,6 +297,13 @@ ResultsView::ResultsView(Inputs inputs, QWidget* parent)
             header->addWidget(exportButton);
         }
     }
+    if (inputs_.onDeleteOld && !inputs_.results.empty()) {
+        auto* deleteOld = new TextButton(QStringLiteral("Delete older..."), body);
+        deleteOld->setObjectName(QStringLiteral("deleteOldResultsButton"));
+        deleteOld->setIcon(glyphIcon(glyph::kDelete, QPalette::ButtonText));
+        connect(deleteOld, &QPushButton::clicked, this, [this] { inputs_.onDeleteOld(); });
+        header->addWidget(deleteOld);
+    }
     if (inputs_.canClear) {
         auto* clear = new TextButton(QStringLiteral("Clear"), body);
         clear->setObjectName(QStringLiteral("clearResultsButton"));

@@ -33,6 +33,9 @@ public:
         // Exports the listed attempts as CSV: one row each, or one row per question
         // when `perQuestion`; without it the page offers no export.
         std::function<void(bool perQuestion)> onExport = {};
+        // Asks for a day and deletes the attempts before it; without it the page
+        // offers no such deletion.
+        std::function<void()> onDeleteOld = {};
     };
 
     static constexpr const char* kRetakeText = "Retake wrong and flagged";

@@ -26,6 +26,7 @@
 #include "app/ui/theme.h"
 #include "app/ui/wrapping_label.h"
 
+#include <QDateEdit>
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -722,7 +723,9 @@ QWidget* AppShell::createPage(Page page) {
         return new ResultsView(ResultsView::Inputs{
             theme_, state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); },
             [this](const ResultRecord& record) { retake(record); },
-            [this](bool perQuestion) { exportResults(perQuestion); }});
+            [this](bool perQuestion) { exportResults(perQuestion); },
+            state_.canDeleteOldResults() ? std::function<void()>([this] { deleteOldResults(); })
+                                         : std::function<void()>()});
     case Page::Settings: {
         SettingsView::Inputs inputs{
             ExamSettings::of(state_.exam()), theme_,
@@ -780,14 +783,54 @@ void AppShell::clearResults() {
     if (cleared->empty()) {
         return;
     }
-    notices_->post(QStringLiteral("Results cleared"),
-                   NoticeAction{QStringLiteral("Undo"), [this, cleared] {
-                                    state_.restoreResults(std::move(*cleared));
-                                    _saveResults();
-                                    if (shownPage_ == Page::Results) {
-                                        showPage(Page::Results);
-                                    }
-                                }});
+    offerToRestore(QStringLiteral("Results cleared"), std::move(cleared));
+}
+
+void AppShell::offerToRestore(const QString& notice,
+                              std::shared_ptr<std::vector<ResultRecord>> removed) {
+    notices_->post(notice, NoticeAction{QStringLiteral("Undo"), [this, removed] {
+                                            state_.restoreResults(std::move(*removed));
+                                            _saveResults();
+                                            if (shownPage_ == Page::Results) {
+                                                showPage(Page::Results);
+                                            }
+                                        }});
+}
+
+void AppShell::deleteOldResults() {
+    ModalDialog dialog(theme_, QStringLiteral("Delete old results?"), window());
+    dialog.setObjectName(QStringLiteral("deleteOldResultsDialog"));
+    auto* content = new QWidget;
+    auto* lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(12);
+    lines->addWidget(new WrappingLabel(
+        QStringLiteral("Every login's attempts from before this day are deleted."), content));
+    auto* day = new QDateEdit(QDate::currentDate().addYears(-1), content);
+    day->setObjectName(QStringLiteral("deleteBeforeDay"));
+    day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    day->setCalendarPopup(true);
+    day->setMaximumDate(QDate::currentDate());
+    lines->addWidget(day);
+    dialog.setContent(content);
+    dialog.addAction(QStringLiteral("Cancel"), false);
+    dialog.addAction(QStringLiteral("Delete"), true, true);
+    day->setFocus();
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString dayText = day->date().toString(Qt::ISODate);
+    auto removed = std::make_shared<std::vector<ResultRecord>>(
+        state_.removeResultsBefore(dayText.toStdString()));
+    if (removed->empty()) {
+        _snack(QStringLiteral("No results from before %1").arg(dayText));
+        return;
+    }
+    _saveResults();
+    showPage(Page::Results);
+    const QString text =
+        QStringLiteral("Deleted %1 results from before %2").arg(removed->size()).arg(dayText);
+    offerToRestore(text, std::move(removed));
 }
 
 void AppShell::selectDestination(int index) {

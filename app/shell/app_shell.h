@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <string>
@@ -111,6 +112,10 @@ private:
     void clearResults();
     // Writes the listed attempts as CSV where the user chooses, off the UI thread.
     void exportResults(bool perQuestion);
+    // Asks for a day and deletes every attempt before it, with an Undo.
+    void deleteOldResults();
+    // The notice after results were removed, with an Undo that brings them back.
+    void offerToRestore(const QString& notice, std::shared_ptr<std::vector<ResultRecord>> removed);
     void selectDestination(int index);
     void logout();
     void updateRail();

@@ -99,6 +99,42 @@ std::vector<ResultRecord> ShellState::clearResults() {
     return std::exchange(results_, {});
 }
 
+bool ShellState::canDeleteOldResults() const {
+    return RoleRights::of(currentRole_).mayDeleteOldResults;
+}
+
+namespace {
+
+bool startsWithDay(std::string_view text) {
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<ResultRecord> ShellState::removeResultsBefore(std::string_view day) {
+    std::vector<ResultRecord> removed;
+    if (!startsWithDay(day)) {
+        return removed;
+    }
+    const std::string_view date = day.substr(0, 10);
+    std::vector<ResultRecord> kept;
+    for (ResultRecord& record : results_) {
+        const std::string_view stamp = record.timestamp;
+        const bool older = startsWithDay(stamp) && stamp.substr(0, 10) < date;
+        (older ? removed : kept).push_back(std::move(record));
+    }
+    results_ = std::move(kept);
+    return removed;
+}
+
 void ShellState::restoreResults(std::vector<ResultRecord> cleared) {
     results_.insert(results_.end(), std::make_move_iterator(cleared.begin()),
                     std::make_move_iterator(cleared.end()));

@@ -74,6 +74,11 @@ public:
     // Undoes a clear: the removed records come back behind any finished since,
     // so nothing is lost either way. The caller stores the list.
     void restoreResults(std::vector<ResultRecord> cleared);
+    bool canDeleteOldResults() const;
+    // Removes the attempts dated before `day` ("YYYY-MM-DD") and hands them back,
+    // in order, for an undo through restoreResults. A record whose timestamp does
+    // not begin with a date is kept: nobody can tell how old it is.
+    std::vector<ResultRecord> removeResultsBefore(std::string_view day);
 
 private:
     std::optional<std::string> currentUser_;

@@ -574,6 +574,7 @@ TEST(RoleRights, FollowTheRole) {
         EXPECT_EQ(rights.seesAllResults, c.all);
         EXPECT_EQ(rights.mayClearResults, c.clear);
         EXPECT_EQ(rights.mayGiveExtraTime, c.clear) << "the same users give extra time";
+        EXPECT_EQ(rights.mayDeleteOldResults, c.role == "owner");
         EXPECT_EQ(rights.roleOfCreatedLogins, c.created);
     }
 }

@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QGraphicsProxyWidget>
 #include <QLabel>
@@ -1245,6 +1246,59 @@ TEST_F(AppShellTest, ExportWritesTheListedAttemptsAsCsvWhereTheUserChose) {
     EXPECT_EQ(fake.filePicker.suggestedNames.back(), "Orvanta answers.csv");
     const std::string answers = readWhenWritten("answers.csv");
     EXPECT_NE(answers.find("\r\nann,,'=Mine,,1,single,yes,"), std::string::npos) << answers;
+}
+
+TEST_F(AppShellTest, TheOwnerDeletesAttemptsBeforeADayAndUndoBringsThemBack) {
+    const std::string stored =
+        R"([{"username":"ann","exam_title":"Recent","timestamp":"2026-03-02 09:00:00"},)"
+        R"({"username":"bob","exam_title":"Old","timestamp":"2025-01-05 10:00:00"},)"
+        R"({"username":"ann","exam_title":"Undated"}])";
+    fake.preferences.setString("results", stored);
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    click("railDestination3");
+    EXPECT_EQ(find("deleteOldResultsButton"), nullptr) << "only the owner deletes old results";
+    click("logoutButton");
+
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    click("railDestination3");
+    const std::vector<ResultRecord> before = shell->state().results();
+    const auto deleteBefore = [&](QDate day, const char* action) {
+        QTimer::singleShot(0, [day, action] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QDateEdit*>(QStringLiteral("deleteBeforeDay"))->setDate(day);
+            dialog
+                ->findChild<QAbstractButton*>(QStringLiteral("dialogAction_") +
+                                              QString::fromLatin1(action))
+                ->click();
+        });
+        click("deleteOldResultsButton");
+    };
+    deleteBefore(QDate(2026, 1, 1), "Cancel");
+    EXPECT_EQ(shell->state().results(), before);
+
+    deleteBefore(QDate(2026, 1, 1), "Delete");
+    ASSERT_EQ(shell->state().results().size(), 2u);
+    EXPECT_EQ(ResultStore(fake.preferences).load(), shell->state().results());
+    EXPECT_EQ(notice(), "Deleted 1 results from before 2026-01-01");
+    // Undo brings the deleted attempt back behind those kept, and stores the list.
+    click("noticeAction");
+    const auto titles = [](const std::vector<ResultRecord>& records) {
+        std::vector<std::string> out;
+        for (const ResultRecord& r : records) {
+            out.push_back(r.examTitle);
+        }
+        return out;
+    };
+    EXPECT_EQ(titles(shell->state().results()),
+              (std::vector<std::string>{"Recent", "Undated", "Old"}));
+    EXPECT_EQ(ResultStore(fake.preferences).load(), shell->state().results());
+
+    const std::vector<ResultRecord> restored = shell->state().results();
+    deleteBefore(QDate(2020, 1, 1), "Delete");
+    EXPECT_EQ(notice(), "No results from before 2020-01-01");
+    EXPECT_EQ(shell->state().results(), restored);
 }
 
 TEST_F(AppShellTest, UndoAfterClearPutsTheExactListBackAndStoresIt) {

@@ -178,6 +178,48 @@ TEST(ShellStateTest, NumberFieldsReadWholeNumbersWithTheirOwnFallbacks) {
     }
 }
 
+TEST(ShellStateTest, DeletingOldResultsTakesOnlyDatedAttemptsBeforeTheDay) {
+    const auto stamped = [](std::string title, std::string timestamp) {
+        ResultRecord record = recordOf("ann", std::move(title));
+        record.timestamp = std::move(timestamp);
+        return record;
+    };
+    const std::vector<ResultRecord> stored = {
+        stamped("new", "2026-06-01 08:00:00"),
+        stamped("that day", "2026-05-31 00:00:00"),
+        stamped("undated", ""),
+        stamped("day before", "2026-05-30 23:59:59"),
+        stamped("not a date", "yesterday"),
+        stamped("old", "2024-01-02 10:00:00"),
+    };
+    ShellState state(Exam{}, stored);
+    state.signIn(signedInAs("Admin", "owner"));
+    EXPECT_TRUE(state.canDeleteOldResults());
+    // A day that is no date removes nothing.
+    EXPECT_TRUE(state.removeResultsBefore("31.05.2026").empty());
+
+    const std::vector<ResultRecord> removed = state.removeResultsBefore("2026-05-31");
+    std::vector<std::string> titles;
+    for (const ResultRecord& r : removed) {
+        titles.push_back(r.examTitle);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"day before", "old"}));
+    ASSERT_EQ(state.results().size(), 4u);
+    EXPECT_EQ(state.results()[2].examTitle, "undated");
+
+    // Undo brings them back; older attempts come after the kept ones, as before.
+    state.restoreResults(removed);
+    std::vector<std::string> after;
+    for (const ResultRecord& r : state.results()) {
+        after.push_back(r.examTitle);
+    }
+    EXPECT_EQ(after, (std::vector<std::string>{"new", "that day", "undated", "not a date",
+                                               "day before", "old"}));
+
+    state.signIn(signedInAs("Admin", "admin"));
+    EXPECT_FALSE(state.canDeleteOldResults());
+}
+
 TEST(ShellStateTest, UndoingAClearBringsBackTheExactListBehindNewerRecords) {
     ShellState state(Exam{}, {recordOf("ann", "a"), recordOf("bob", "b"), recordOf("ann", "c")});
     state.signIn(signedInAs("Admin", "owner"));
