@@ -15,6 +15,7 @@
 #include "app/shell/header_bar.h"
 #include "app/shell/login_screen.h"
 #include "app/shell/settings_view.h"
+#include "app/theme/app_theme.h"
 #include "app/ui/buttons.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/icons.h"
@@ -144,6 +145,11 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
     pageColumn_->setContentsMargins(0, 0, 0, 0);
     pageColumn_->setSpacing(0);
     pageColumn_->addWidget(header_);
+    const auto inkHeader = [this](const std::string& themeName) {
+        header_->setSubtitleInk(toQColor(quietInk(themeName)));
+    };
+    inkHeader(theme_.choice().value());
+    themeSubscription_ = theme_.choice().subscribe(inkHeader);
 
     auto* row = new QHBoxLayout(workspace_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -171,6 +177,7 @@ AppShell::AppShell(Inputs inputs, QWidget* parent)
 
 // A save under way finishes first: the worker writes through the platform's saver.
 AppShell::~AppShell() {
+    theme_.choice().unsubscribe(themeSubscription_);
     if (importing_ != nullptr) {
         importing_->disconnect(this);
         importing_->waitForFinished();

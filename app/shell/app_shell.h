@@ -13,10 +13,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -150,6 +151,8 @@ private:
     QWidget* workspace_;
     NavigationRail* rail_;
     HeaderBar* header_;
+    // Recolours the header's subtitle when the theme changes.
+    std::uint64_t themeSubscription_ = 0;
     QVBoxLayout* pageColumn_;
     QPointer<QWidget> page_;
     std::optional<Page> shownPage_;

@@ -27,10 +27,7 @@ HeaderBar::HeaderBar(const QString& title, const QString& subtitle, QWidget* par
     QFont subtitleFont = subtitle_->font();
     subtitleFont.setPixelSize(kSubtitleSize);
     subtitle_->setFont(subtitleFont);
-    QPalette muted = subtitle_->palette();
-    muted.setColor(QPalette::WindowText, QColor(0, 0, 0, 138)); // black at 54 %
-    subtitle_->setPalette(muted);
-    subtitle_->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 138);"));
+    setSubtitleInk(QColor(0, 0, 0, 138)); // black at 54 %
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 22, 28, 14);
@@ -38,6 +35,17 @@ HeaderBar::HeaderBar(const QString& title, const QString& subtitle, QWidget* par
     column->addWidget(title_);
     column->addWidget(subtitle_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void HeaderBar::setSubtitleInk(const QColor& ink) {
+    QPalette muted = subtitle_->palette();
+    muted.setColor(QPalette::WindowText, ink);
+    subtitle_->setPalette(muted);
+    subtitle_->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                                 .arg(ink.red())
+                                 .arg(ink.green())
+                                 .arg(ink.blue())
+                                 .arg(ink.alpha()));
 }
 
 void HeaderBar::setTitle(const QString& title) {

@@ -15,6 +15,8 @@ public:
 
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
+    // The subtitle's colour; black at 54 % until set.
+    void setSubtitleInk(const QColor& ink);
     QString title() const;
     QString subtitle() const;
 

@@ -35,4 +35,8 @@ ExamPageColors examPageColors(std::string_view themeName) {
     return {0xFFE8F1FD, 0xFF3B7DD8, 0xFF10233F, 0xFF374151, 0xFFFBFBFC, 0xFFF2F4F7, 0};
 }
 
+std::uint32_t quietInk(std::string_view themeName) {
+    return examTheme(themeName).highContrast ? 0xFF000000 : 0x8A000000;
+}
+
 } // namespace orvanta

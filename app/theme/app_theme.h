@@ -55,4 +55,8 @@ ColorScheme themeColorScheme(std::string_view themeName);
 
 ExamPageColors examPageColors(std::string_view themeName);
 
+// Quiet text beside a heading (the page header's subtitle): black at 54 %, and
+// black in the high-contrast theme.
+std::uint32_t quietInk(std::string_view themeName);
+
 } // namespace orvanta

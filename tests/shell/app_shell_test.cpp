@@ -1097,6 +1097,16 @@ TEST_F(AppShellTest, ThemeSwitchRestylesWithoutTouchingTheSession) {
               toQColor(themeColorScheme("pink").primary));
     EXPECT_EQ(shell->state().currentUser(), "ann");
     EXPECT_TRUE(showing("resultsView"));
+
+    // The header's quiet subtitle turns black in high contrast, and back.
+    const auto subtitleInk = [&] {
+        return find<QLabel>("headerSubtitle")->palette().color(QPalette::WindowText);
+    };
+    EXPECT_EQ(subtitleInk(), QColor(0, 0, 0, 138));
+    theme.choice().set("highContrast");
+    EXPECT_EQ(subtitleInk(), QColor(Qt::black));
+    theme.choice().set("normal");
+    EXPECT_EQ(subtitleInk(), QColor(0, 0, 0, 138));
 }
 
 TEST_F(AppShellTest, StoredResultsAreLoadedAtStart) {

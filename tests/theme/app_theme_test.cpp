@@ -91,6 +91,8 @@ TEST(AppTheme, HighContrastThemeKeepsEveryTextAtSevenToOne) {
     EXPECT_GE(contrast(page.hintInk, 0xFFFFFFFF), 7.0);
     EXPECT_GE(contrast(page.cardOutline, page.cardFill), 7.0);
     EXPECT_EQ(examPageColors("pink").cardOutline, 0u); // the other themes draw no card edge
+    EXPECT_GE(contrast(quietInk("highContrast"), examTheme("highContrast").pageBackground), 7.0);
+    EXPECT_EQ(quietInk("normal"), 0x8A000000u); // black at 54 %
 }
 
 } // namespace
