@@ -183,6 +183,23 @@ void importAndWait(QWidget& shell) {
     settle(400);
 }
 
+// Starts the exam from the Take Exam page as the candidate the screenshots show.
+void startExam(QWidget& shell) {
+    child<TextField>(shell, "candidateNameField")->setText(QStringLiteral("Ada Lovelace"));
+    child<QPushButton>(shell, "startExamButton")->click();
+    settle(600);
+}
+
+// Leaves the running exam, answering the question that it discards the answers.
+void leaveExam(QWidget& shell) {
+    child<TakeExamView>(shell, "takeExamView")->findPart<QPushButton>("examTopExitButton")->click();
+    settle(300);
+    if (auto* leave = shell.findChild<QAbstractButton*>(QStringLiteral("dialogAction_Exit"))) {
+        leave->click();
+        settle(300);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -268,9 +285,7 @@ int main(int argc, char** argv) {
         settle(200);
         ok &= save(shell, out, QStringLiteral("take-exam"), size);
 
-        child<TextField>(shell, "candidateNameField")->setText(QStringLiteral("Ada Lovelace"));
-        child<QPushButton>(shell, "startExamButton")->click();
-        settle(600);
+        startExam(shell);
         auto* exam = child<TakeExamView>(shell, "takeExamView");
         QWidget* keys = exam->surface();
         ok &= save(shell, out, QStringLiteral("exam-view"), size);
@@ -327,12 +342,7 @@ int main(int argc, char** argv) {
 
         // Leaving the exam, past the question that it discards the answers, brings an
         // administrator to the Builder.
-        exam->findPart<QPushButton>("examTopExitButton")->click();
-        settle(300);
-        if (auto* leave = shell.findChild<QAbstractButton*>(QStringLiteral("dialogAction_Exit"))) {
-            leave->click();
-            settle(300);
-        }
+        leaveExam(shell);
         ok &= save(shell, out, QStringLiteral("builder"), size);
 
         // The question editor: a question whose choices are pictures, and a
@@ -352,23 +362,10 @@ int main(int argc, char** argv) {
         // Three more attempts, each set up in Settings first: five minutes left, so
         // the clock warns from the start; exam mode, without Show Answer and Reset;
         // and the high-contrast theme with a choice made.
-        const auto startExam = [&] {
+        const auto takeExamAgain = [&] {
             QTest::mouseClick(child<QWidget>(shell, "railDestination2"), Qt::LeftButton);
             settle(200);
-            child<TextField>(shell, "candidateNameField")->setText(QStringLiteral("Ada Lovelace"));
-            child<QPushButton>(shell, "startExamButton")->click();
-            settle(600);
-        };
-        const auto leaveExam = [&] {
-            child<TakeExamView>(shell, "takeExamView")
-                ->findPart<QPushButton>("examTopExitButton")
-                ->click();
-            settle(300);
-            if (auto* leave =
-                    shell.findChild<QAbstractButton*>(QStringLiteral("dialogAction_Exit"))) {
-                leave->click();
-                settle(300);
-            }
+            startExam(shell);
         };
         const auto openSettings = [&] {
             QTest::mouseClick(child<QWidget>(shell, "railDestination4"), Qt::LeftButton);
@@ -376,15 +373,15 @@ int main(int argc, char** argv) {
         };
         openSettings();
         child<TextField>(shell, "timeLimitField")->setText(QStringLiteral("5"));
-        startExam();
+        takeExamAgain();
         ok &= save(shell, out, QStringLiteral("exam-time-warning"), size);
-        leaveExam();
+        leaveExam(shell);
         openSettings();
         child<TextField>(shell, "timeLimitField")->setText(QStringLiteral("0"));
         child<QAbstractButton>(shell, "examModeSwitch")->click();
-        startExam();
+        takeExamAgain();
         ok &= save(shell, out, QStringLiteral("exam-mode"), size);
-        leaveExam();
+        leaveExam(shell);
         openSettings();
         child<QAbstractButton>(shell, "examModeSwitch")->click();
         {
@@ -395,11 +392,11 @@ int main(int argc, char** argv) {
             settle(400);
         }
         ok &= save(shell, out, QStringLiteral("settings-high-contrast"), size);
-        startExam();
+        takeExamAgain();
         QTest::keyClick(child<TakeExamView>(shell, "takeExamView")->surface(), Qt::Key_2);
         settle(300);
         ok &= save(shell, out, QStringLiteral("exam-high-contrast"), size);
-        leaveExam();
+        leaveExam(shell);
         theme.choice().set(std::string(kNormalThemeName));
         settle(400);
     }

@@ -14,7 +14,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_session import WineSession, answer_every_question_type  # noqa: E402
+from wine_session import WineSession  # noqa: E402  (it also puts ../x11 on the path)
+from xsession import answer_every_question_type  # noqa: E402
 
 PROGRAM, GRABBER, SAMPLES = sys.argv[1], sys.argv[2], sys.argv[3]
 SHOTS = sys.argv[4] if len(sys.argv) > 4 else None

@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from xsession import XSession, answer_every_question_type  # noqa: E402,F401
+from xsession import XSession  # noqa: E402
 
 # A program folder and a data folder with spaces and characters outside every
 # Windows code page, as a user in any country may have them.
