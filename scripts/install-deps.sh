@@ -9,6 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   # core libraries
   nlohmann-json3-dev libpcre2-dev libutf8proc-dev libsodium-dev
+  libsqlite3-dev libpugixml-dev
   # user interface
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   qtkeychain-qt6-dev libgl-dev
