@@ -10,7 +10,7 @@ namespace orvanta {
 
 namespace {
 
-std::optional<std::vector<ResultRecord>> readRecords(const std::string& text) {
+std::optional<std::vector<ResultRecord>> readRecords(std::string_view text) {
     try {
         const Json parsed = parseJson(text);
         if (!parsed.is_array()) {
@@ -33,6 +33,10 @@ std::optional<std::vector<ResultRecord>> readRecords(const std::string& text) {
 } // namespace
 
 ResultStore::ResultStore(PreferencesStore& store) : store_(store) {}
+
+std::optional<std::vector<ResultRecord>> ResultStore::parse(std::string_view text) {
+    return readRecords(text);
+}
 
 std::vector<ResultRecord> ResultStore::load() {
     loaded_ = true;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvanta {
@@ -17,6 +18,9 @@ public:
     static constexpr const char* kKey = "results";
 
     explicit ResultStore(PreferencesStore& store);
+
+    // The records of a stored text; none when it is not a JSON array of objects.
+    static std::optional<std::vector<ResultRecord>> parse(std::string_view text);
 
     // The stored list; empty when nothing is stored or the stored text is not a
     // JSON array of objects. Such a text is kept aside under a key of its own

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+
+namespace orvanta {
+
+class PreferencesStore;
+class ResultDatabase;
+
+// What moving the results of the preferences store into the database did.
+struct ResultMove {
+    std::size_t moved = 0;
+    // The file the stored text is kept in.
+    std::optional<std::filesystem::path> backup;
+    // The stored text was no list of results: nothing was moved, the text is
+    // kept in `backup`.
+    bool unreadable = false;
+    // The move could not be finished; the preferences still hold the records and
+    // the next start tries again.
+    bool failed = false;
+};
+
+// Moves the records that earlier versions kept under "results" in the
+// preferences into the database, once. Every step can be interrupted: the text
+// is first copied to "preferences.results-backup-N.json" in `folder`, then the
+// records go into the database in one transaction that also notes the text, and
+// only then is the key removed. A start after an interruption finds the text
+// either not moved (and moves it) or noted (and only removes the key), so no
+// record is lost or stored twice.
+ResultMove moveStoredResults(PreferencesStore& preferences, ResultDatabase& database,
+                             const std::filesystem::path& folder);
+
+} // namespace orvanta
