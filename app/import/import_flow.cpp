@@ -4,25 +4,38 @@
 #include "app/import/text_bank_reader.h"
 #include "app/text/text_util.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace orvanta {
 
 namespace {
 
 constexpr std::string_view kUnsupportedNotice =
-    "Unsupported file type. Please select .exam or .txt";
+    "Unsupported file type. Please select .exam, .txt, .csv, .gift, .md or .xml";
 constexpr std::string_view kNoContentNotice =
     "Could not read this file. On mobile, open it from Files/Downloads and try again.";
 
 std::string_view withoutFolder(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool isAccepted(std::string_view extension) {
+    const std::vector<std::string>& accepted = importExtensions();
+    return std::find(accepted.begin(), accepted.end(), extension) != accepted.end();
+}
+
+// The folder a bank's relative picture paths start from.
+std::string folderOf(const PickedFile& file) {
+    const std::size_t slash = file.path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : file.path.substr(0, slash);
 }
 
 std::string displayName(const PickedFile& file) {
@@ -73,10 +86,15 @@ std::optional<std::string> readContent(PickedFile& file) {
 
 } // namespace
 
+const std::vector<std::string>& importExtensions() {
+    static const std::vector<std::string> extensions{"txt", "exam", "csv", "gift", "md", "xml"};
+    return extensions;
+}
+
 std::variant<PickedFile, ParsedImport> pickImportFile(FilePicker& picker) {
     ParsedImport none;
     try {
-        if (std::optional<PickedFile> file = picker.pickFile({"txt", "exam"})) {
+        if (std::optional<PickedFile> file = picker.pickFile(importExtensions())) {
             return std::move(*file);
         }
         none.outcome = ImportOutcome::Cancelled;
@@ -95,7 +113,7 @@ ParsedImport readPickedFile(PickedFile file) {
         parsed.fileName = name;
         const std::string extension = importExtension(name);
         std::optional<std::string> content;
-        if (extension != "txt" && extension != "exam") {
+        if (!isAccepted(extension)) {
             parsed.outcome = ImportOutcome::Rejected;
             parsed.notice = kUnsupportedNotice;
         } else if (content = readContent(file); !content || content->empty()) {
@@ -104,12 +122,12 @@ ParsedImport readPickedFile(PickedFile file) {
         } else {
             std::string decoded;
             const std::string_view text = importedText(*content, decoded);
-            if (extension == "txt") {
-                TextBankRead read = readTextBank(text);
+            if (extension == "exam") {
+                parsed.result = Importer::parse(text, extension);
+            } else {
+                TextBankRead read = readQuestionBank(text, extension, folderOf(file));
                 parsed.result = std::move(read.questions);
                 parsed.report = std::move(read.report);
-            } else {
-                parsed.result = Importer::parse(text, extension);
             }
             parsed.outcome = ImportOutcome::Imported;
             parsed.notice = "Imported " + name;

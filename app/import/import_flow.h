@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace orvanta {
 
@@ -30,7 +31,12 @@ struct ParsedImport {
     std::optional<ImportReport> report;
 };
 
-// The first step, on the UI thread: lets the user pick a .txt or .exam file.
+// The extensions the import takes, as the file dialog lists them: text banks,
+// exam documents, CSV, GIFT, Markdown and Moodle XML banks.
+const std::vector<std::string>& importExtensions();
+
+// The first step, on the UI thread: lets the user pick a file of one of those
+// extensions.
 // Gives the file, or the outcome when there is none to read (cancelled, or a
 // picker that failed).
 std::variant<PickedFile, ParsedImport> pickImportFile(FilePicker& picker);

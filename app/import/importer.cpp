@@ -1,6 +1,10 @@
 #include "app/import/importer.h"
 
 #include "app/import/csv_question_parser.h"
+#include "app/import/gift_reader.h"
+#include "app/import/markdown_bank_reader.h"
+#include "app/import/moodle_xml_reader.h"
+#include "app/import/option_csv_reader.h"
 #include "app/import/question_text_auto_formatter.h"
 #include "app/import/txt_question_parser.h"
 #include "app/model/exam_file.h"
@@ -16,8 +20,8 @@ ImportResult Importer::parse(std::string_view content, std::string_view extensio
     if (extension == "json" || extension == "exam") {
         return parseExamDocument(content);
     }
-    if (extension == "csv") {
-        return parseCsv(content);
+    if (extension == "csv" || extension == "gift" || extension == "md" || extension == "xml") {
+        return readQuestionBank(content, extension).questions;
     }
     // The formatter's patterns need valid UTF-8 as much as the parser's do.
     const std::string valid = text::decodeUtf8Lossy(content);
@@ -30,7 +34,34 @@ std::vector<Question> Importer::parseTxt(std::string_view text) {
 }
 
 std::vector<Question> Importer::parseCsv(std::string_view text) {
-    return parseCsvQuestions(text);
+    return readQuestionBank(text, "csv").questions;
+}
+
+TextBankRead readQuestionBank(std::string_view content, std::string_view extension,
+                              std::string_view folder) {
+    std::string storage;
+    if (extension == "csv" || extension == "gift" || extension == "md") {
+        content = text::utf8View(content, storage);
+    }
+    if (extension == "csv") {
+        if (isOptionCsvHeader(content)) {
+            return readOptionCsv(content);
+        }
+        TextBankRead read;
+        read.questions = parseCsvQuestions(content);
+        read.report.questionsRead = read.questions.size();
+        return read;
+    }
+    if (extension == "gift") {
+        return readGift(content);
+    }
+    if (extension == "md") {
+        return readMarkdownBank(content, folder);
+    }
+    if (extension == "xml") {
+        return readMoodleXml(content);
+    }
+    return readTextBank(content);
 }
 
 std::string importExtension(std::string_view fileName) {

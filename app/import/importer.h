@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/import/text_bank_reader.h"
 #include "app/model/exam.h"
 #include "app/model/question.h"
 
@@ -20,16 +21,25 @@ using ImportResult = std::variant<Exam, QuestionList>;
 class Importer {
 public:
     // Chooses the reader by `extension`, compared exactly: "json" and "exam" read
-    // an exam document, "csv" reads CSV rows, anything else is a text bank that
-    // is first reshaped by the auto-formatter. Only the document route throws:
-    // JsonParseError for text that is not JSON, FormatError for JSON that is no
-    // exam (a top-level value other than an object included).
+    // an exam document, "csv" reads CSV rows (by their header: one column per
+    // option, or the program's own columns), "gift", "md" and "xml" (Moodle XML)
+    // read those banks,
+    // anything else is a text bank that is first reshaped by the auto-formatter. Only the document
+    // route throws: JsonParseError for text that is not JSON, FormatError for JSON that is no exam
+    // (a top-level value other than an object included).
     static ImportResult parse(std::string_view content, std::string_view extension);
 
     // The two readers behind parse(); neither throws.
     static std::vector<Question> parseTxt(std::string_view text);
     static std::vector<Question> parseCsv(std::string_view text);
 };
+
+// A question bank with its import report, read as Importer::parse reads it
+// ("txt", "csv", "gift", "md", "xml" and every other extension but the exam
+// documents). `folder` is the bank's own folder, for the pictures a Markdown
+// bank names by relative paths.
+TextBankRead readQuestionBank(std::string_view content, std::string_view extension,
+                              std::string_view folder = {});
 
 // The extension that chooses the reader: the part of a file name after its last
 // ".", or the whole name when it has none, lower-cased.

@@ -187,6 +187,7 @@ std::string describeRepair(Repair repair) {
         {Repair::JoinedLetters, "joined answer letters split"},
         {Repair::TextAfterAnswer, "text after the answer letters left out"},
         {Repair::LinesAfterAnswer, "lines after the answer left out"},
+        {Repair::EndsAtBlankLine, "question ended at the blank line after it"},
     };
     for (const auto& [r, words] : kWords) {
         if (r == repair) {

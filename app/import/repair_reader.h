@@ -17,6 +17,7 @@ enum class Repair {
     JoinedLetters,     // "Answer: AE" for A and E
     TextAfterAnswer,   // labels followed by other text on the answer line
     LinesAfterAnswer,  // lines after the answer line left out
+    EndsAtBlankLine,   // the question ends at a blank line; later lines read apart
 };
 
 struct RepairedQuestion {

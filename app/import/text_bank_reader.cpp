@@ -76,25 +76,37 @@ std::string_view firstLineOf(std::string_view body) {
     return body.substr(0, text::lineEnd(body, 0));
 }
 
-// The lines before the first question line, cut into blocks at blank lines and
-// after each answer line (Aiken files put one after every question). Blocks of
-// plain text, such as a title, are no questions and are not reported.
-void reportLeadingLines(std::string_view lines, SourceLines& source, ImportReport& report) {
+// Lines that belong to no question block, cut into blocks at blank lines and
+// after each answer line (Aiken files put one after every question). Each
+// block is reshaped on its own: the formatter cuts an explanation up to the
+// next "Q:" header or the end of the text, which in a file without headers
+// took every later question with it. Blocks of plain text, such as a title,
+// are no questions and are not reported.
+void reportLooseLines(std::string_view lines, SourceLines& source, ImportReport& report) {
     std::size_t begin = std::string_view::npos;
-    bool choices = false;
-    bool answer = false;
     const auto close = [&](std::size_t end) {
-        if (begin != std::string_view::npos && (choices || answer)) {
-            const std::string_view block = lines.substr(begin, end - begin);
-            const std::string_view first = firstLineOf(block);
-            report.skipped.push_back(SkippedBlock{source.blockLine(first), firstWordsOf(first),
-                                                  choices
-                                                      ? "no question line before these choices"
-                                                      : "no question line before this answer line",
-                                                  repairBlock(block)});
+        if (begin == std::string_view::npos) {
+            return;
         }
+        const std::string_view raw = lines.substr(begin, end - begin);
         begin = std::string_view::npos;
-        choices = answer = false;
+        const std::string block = QuestionTextAutoFormatter::convertText(raw);
+        const text::TrustedUtf8 trusted(block);
+        bool choices = false;
+        bool answer = false;
+        text::forEachLine(block, [&](std::string_view line, std::size_t) {
+            const std::string_view trimmed = text::trimRightView(line);
+            answer = answer || isTxtAnswerLine(trimmed);
+            choices = choices || txtChoiceLine(trimmed).has_value();
+        });
+        if (!choices && !answer) {
+            return;
+        }
+        const std::string_view first = text::trimView(firstLineOf(raw));
+        report.skipped.push_back(SkippedBlock{source.blockLine(first), firstWordsOf(first),
+                                              choices ? "no question line before these choices"
+                                                      : "no question line before this answer line",
+                                              repairBlock(block)});
     };
     text::forEachLine(lines, [&](std::string_view line, std::size_t offset) {
         const std::string_view trimmed = text::trimRightView(line);
@@ -106,13 +118,57 @@ void reportLeadingLines(std::string_view lines, SourceLines& source, ImportRepor
             begin = offset;
         }
         if (isTxtAnswerLine(trimmed)) {
-            answer = true;
             close(offset + line.size());
-        } else if (txtChoiceLine(trimmed)) {
-            choices = true;
         }
     });
     close(lines.size());
+}
+
+// Where a question block's own lines end: at the first blank line after its
+// choices or answer. What follows up to the next question line is most often
+// further questions without a question line (an Aiken file in which one
+// question starts with the word "Question").
+std::size_t ownLinesEnd(std::string_view body) {
+    bool listed = false;
+    std::size_t end = body.size();
+    text::forEachLine(body, [&](std::string_view line, std::size_t offset) {
+        const std::string_view trimmed = text::trimRightView(line);
+        if (end != body.size()) {
+            return;
+        }
+        if (trimmed.empty() && listed) {
+            end = offset;
+        }
+        listed = listed || isTxtAnswerLine(trimmed) || txtChoiceLine(trimmed).has_value();
+    });
+    return text::trimView(body.substr(end)).empty() ? body.size() : end;
+}
+
+// A question block cut short at a blank line: the repair reader's reading, or
+// the written reader's when the lines needed no other repair.
+std::optional<RepairedQuestion> repairCutBlock(std::string_view head) {
+    std::optional<RepairedQuestion> repaired = repairBlock(head);
+    if (!repaired) {
+        std::vector<Question> questions = parseTxtQuestions(head);
+        if (questions.size() != 1) {
+            return std::nullopt;
+        }
+        repaired = RepairedQuestion{std::move(questions.front()), {}};
+    }
+    repaired->repairs.push_back(Repair::EndsAtBlankLine);
+    return repaired;
+}
+
+// The offset of the 1-based `line` in `file`.
+std::size_t lineOffset(std::string_view file, std::size_t line) {
+    std::size_t offset = file.size();
+    std::size_t n = 0;
+    text::forEachLine(file, [&](std::string_view, std::size_t at) {
+        if (++n == line) {
+            offset = at;
+        }
+    });
+    return line <= 1 ? 0 : offset;
 }
 
 } // namespace
@@ -129,10 +185,21 @@ TextBankRead readTextBank(std::string_view fileText) {
     read.report.questionsRead = parse.questions.size();
     SourceLines source(file);
     const std::string_view text(formatted);
+    // The lines before the first question block are read from the file as
+    // picked, before the formatter saw the whole of it.
+    std::size_t looseEnd = file.size();
+    for (const TxtBlock& block : parse.blocks) {
+        if (block.startsWithQuestionLine) {
+            SourceLines probe(file);
+            looseEnd = lineOffset(file, probe.blockLine(firstLineOf(
+                                            text.substr(block.begin, block.end - block.begin))));
+            break;
+        }
+    }
     for (TxtBlock& block : parse.blocks) {
         const std::string_view body = text.substr(block.begin, block.end - block.begin);
         if (!block.startsWithQuestionLine) {
-            reportLeadingLines(body, source, read.report);
+            reportLooseLines(file.substr(0, looseEnd), source, read.report);
             continue;
         }
         const std::string_view first = firstLineOf(body);
@@ -143,8 +210,13 @@ TextBankRead readTextBank(std::string_view fileText) {
         const std::string_view words = text::trimView(block.question->text).empty()
                                            ? body.substr(first.size())
                                            : block.question->text;
-        read.report.skipped.push_back(
-            SkippedBlock{line, firstWordsOf(words), skipReason(block), repairBlock(body)});
+        const std::size_t ownEnd = ownLinesEnd(body);
+        read.report.skipped.push_back(SkippedBlock{
+            line, firstWordsOf(words), skipReason(block),
+            ownEnd == body.size() ? repairBlock(body) : repairCutBlock(body.substr(0, ownEnd))});
+        if (ownEnd != body.size()) {
+            reportLooseLines(body.substr(ownEnd), source, read.report);
+        }
     }
     read.questions = std::move(parse.questions);
     return read;

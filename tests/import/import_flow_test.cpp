@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace orvanta {
@@ -17,7 +18,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-constexpr const char* kUnsupported = "Unsupported file type. Please select .exam or .txt";
+constexpr const char* kUnsupported =
+    "Unsupported file type. Please select .exam, .txt, .csv, .gift, .md or .xml";
 constexpr const char* kNoContent =
     "Could not read this file. On mobile, open it from Files/Downloads and try again.";
 
@@ -71,11 +73,11 @@ protected:
     std::vector<std::string> notices;
 };
 
-TEST_F(ImportFlowTest, AsksForOneTxtOrExamFile) {
+TEST_F(ImportFlowTest, AsksForOneFileOfTheTypesItReads) {
     picker.cancelNext();
     EXPECT_EQ(run(), ImportOutcome::Cancelled);
     EXPECT_EQ(picker.pickCount, 1);
-    EXPECT_THAT(picker.lastExtensions, ElementsAre("txt", "exam"));
+    EXPECT_THAT(picker.lastExtensions, ElementsAre("txt", "exam", "csv", "gift", "md", "xml"));
     EXPECT_THAT(notices, IsEmpty());
     EXPECT_EQ(exam, currentExam());
 }
@@ -88,7 +90,7 @@ TEST_F(ImportFlowTest, RefusesWhatItCannotUseAndLeavesTheExamAlone) {
         std::string notice;
     };
     const std::vector<Case> cases = {
-        {"csv", [](FakeFilePicker& p) { p.pickBytes("bank.csv", "text,choices\n"); },
+        {"html", [](FakeFilePicker& p) { p.pickBytes("bank.html", "<p>Q: x</p>"); },
          ImportOutcome::Rejected, kUnsupported},
         {"json", [](FakeFilePicker& p) { p.pickBytes("exam.json", "{}"); }, ImportOutcome::Rejected,
          kUnsupported},
@@ -203,6 +205,47 @@ TEST_F(ImportFlowTest, InvalidUtf8IsReplacedNotRefused) {
     ASSERT_EQ(exam.questions.size(), 3u);
     EXPECT_EQ(exam.questions[2].text, "Caf\uFFFD au lait?");
     EXPECT_EQ(exam.questions[2].choices[0].text, "Oui\uFFFD");
+}
+
+// Every bank format comes with its report, and is appended like a text bank.
+TEST_F(ImportFlowTest, BankFormatsAreAppendedWithTheirReport) {
+    struct BankCase {
+        const char* name;
+        const char* content;
+        std::string added;
+        std::size_t skipped;
+    };
+    for (const BankCase& c : std::vector<BankCase>{
+             {"bank.GIFT", "Which? {=a ~b}\n\nShort? {=a}\n", "Which?", 1},
+             {"bank.md", "Which?\n- [x] a\n- [ ] b\n\nNone?\n- [ ] a\n", "Which?", 1},
+             {"bank.csv", "Question,A,B,Answer\nWhich?,a,b,A\nNone?,a,b,\n", "Which?", 1},
+             {"bank.csv", "text,choices,correct\nWhich?,A) a|B) b,A\n", "Which?", 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        exam = currentExam();
+        notices.clear();
+        picker.pickBytes(c.name, c.content);
+        std::variant<PickedFile, ParsedImport> picked = pickImportFile(picker);
+        ASSERT_TRUE(std::holds_alternative<PickedFile>(picked));
+        ParsedImport parsed = readPickedFile(std::move(std::get<PickedFile>(picked)));
+        ASSERT_TRUE(parsed.report.has_value());
+        EXPECT_EQ(parsed.report->questionsRead, 1u);
+        EXPECT_EQ(parsed.report->skipped.size(), c.skipped);
+        EXPECT_EQ(mergeParsedImport(exam, std::move(parsed),
+                                    [this](const std::string& n) { notices.push_back(n); }),
+                  ImportOutcome::Imported);
+        EXPECT_THAT(notices, ElementsAre("Imported " + std::string(c.name)));
+        EXPECT_THAT(textsOf(exam), ElementsAre("Old one", "Old two", c.added));
+        EXPECT_THAT(numbersOf(exam), ElementsAre(1, 2, 3));
+    }
+}
+
+TEST_F(ImportFlowTest, MarkdownPicturesAreFoundBesideTheBank) {
+    picker.pickBytes("", "![map](maps/net.png) Which?\n- [x] a\n- [ ] b\n");
+    picker.setPath("/home/me/banks/net.md");
+    EXPECT_EQ(run(), ImportOutcome::Imported);
+    ASSERT_EQ(exam.questions.size(), 3u);
+    EXPECT_EQ(exam.questions[2].imagePath, "/home/me/banks/maps/net.png");
 }
 
 TEST_F(ImportFlowTest, NoticeNamesTheFileWithoutItsFolder) {

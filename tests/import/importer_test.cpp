@@ -384,7 +384,8 @@ TEST(ImporterDispatch, ExtensionIsComparedExactly) {
         {kExamDocument, "Json", 0},
         {bank, "txt", 1},
         {bank, "", 1},
-        {bank, "md", 1},
+        // "md" is a Markdown bank, in which these lines are prose.
+        {bank, "md", 0},
         {bank, "csv", 0},
     };
     for (const Case& c : cases) {

@@ -129,6 +129,53 @@ TEST(Repair, AikenQuestionsAreRecoveredOneByOne) {
                      {choice("A", "3"), choice("B", "4")}, {"A"})));
 }
 
+// One block without an answer line but with an explanation, and one whose
+// question starts with the word "Question": neither may cost the well-formed
+// questions after them.
+TEST(Repair, AikenQuestionsSurviveMalformedBlocksBesideThem) {
+    const TextBankRead read = readTextBank(readData("repair_aiken_malformed.txt"));
+    EXPECT_THAT(read.questions, IsEmpty());
+    const std::vector<Repair> aiken{Repair::NoQuestionLine};
+    EXPECT_THAT(
+        rowsOf(read.report),
+        ElementsAre(
+            Row{1, "What is the capital of France?", "no question line before these choices", {}},
+            Row{6, "Which of these numbers is prime?", "no question line before these choices",
+                aiken},
+            Row{11,
+                "s of geometry: how many sides does a\u2026",
+                "Choice label A is used twice",
+                {}},
+            Row{16, "Which planet is the largest?", "no question line before these choices", aiken},
+            Row{21, "How many days are in a week?", "no question line before these choices",
+                aiken}));
+    std::vector<std::string> texts;
+    for (const Question& q : read.report.repairedQuestions()) {
+        texts.push_back(q.text);
+        EXPECT_FALSE(q.validate());
+    }
+    EXPECT_THAT(texts, ElementsAre("Which of these numbers is prime?",
+                                   "Which planet is the largest?", "How many days are in a week?"));
+}
+
+// A question block that runs on past a blank line keeps its own lines; what
+// follows is read apart.
+TEST(Repair, QuestionBlockEndsAtTheBlankLineAfterItsAnswer) {
+    const TextBankRead read =
+        readTextBank("Q: 1 First?\nA. x\nB. y\nAnswer: A\n\nSecond?\nA. p\nB. q\nAnswer: B\n");
+    EXPECT_THAT(read.questions, IsEmpty());
+    EXPECT_THAT(
+        rowsOf(read.report),
+        ElementsAre(
+            Row{1, "First? Second?", "Choice label A is used twice", {Repair::EndsAtBlankLine}},
+            Row{6, "Second?", "no question line before these choices", {Repair::NoQuestionLine}}));
+    EXPECT_THAT(read.report.repairedQuestions(),
+                ElementsAre(question(1, QuestionType::Single, "First?",
+                                     {choice("A", "x"), choice("B", "y")}, {"A"}),
+                            question(std::nullopt, QuestionType::Single, "Second?",
+                                     {choice("A", "p"), choice("B", "q")}, {"B"})));
+}
+
 TEST(Repair, RightToLeftAikenBank) {
     const TextBankRead read = readTextBank(readData("repair_hebrew_aiken.txt"));
     EXPECT_THAT(read.questions, IsEmpty());

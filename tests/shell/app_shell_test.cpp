@@ -337,11 +337,12 @@ TEST_F(AppShellTest, ImportPageAddsQuestionsAndReportsEveryOutcome) {
     fake.filePicker.pickBytes("bank.TXT", kBank);
     importFile();
     EXPECT_EQ(notice(), QStringLiteral("Imported bank.TXT"));
-    EXPECT_EQ(fake.filePicker.lastExtensions, (std::vector<std::string>{"txt", "exam"}));
+    EXPECT_EQ(fake.filePicker.lastExtensions,
+              (std::vector<std::string>{"txt", "exam", "csv", "gift", "md", "xml"}));
     EXPECT_EQ(headerSubtitle(), QStringLiteral("Untitled Exam • 2 questions • Logged in as ann"));
     EXPECT_TRUE(showing("importView"));
 
-    fake.filePicker.pickBytes("bank.csv", kBank);
+    fake.filePicker.pickBytes("bank.html", kBank);
     importFile();
     EXPECT_EQ(shell->notices()->pendingCount(), 1); // waits behind the first notice
     EXPECT_EQ(shell->state().exam().questions.size(), 2u);
