@@ -31,16 +31,18 @@ constexpr const char* kUsage = R"(usage:
                         write INPUT as a .exam document (standard output without -o);
                         --repair adds what the repair reader recovers from a text bank
   orvanta-tool check INPUT
-                        list the problems of every question in INPUT and, for a text
-                        bank, every block that did not become a question
+                        list the problems of every question in INPUT and, for a
+                        question bank, every block that did not become a question
   orvanta-tool format INPUT
                         print what the auto-formatter makes of a text bank
   orvanta-tool results export|analyse ...
                         the stored results as CSV, and item analysis of an exam
                         (orvanta-tool results shows how)
-INPUT is read by its extension: .exam and .json are exam documents, .csv is a CSV
-question file, anything else (.txt) is a plain-text question bank. Converting a
-bank from which no question could be read is an error.
+INPUT is read by its extension: .exam and .json are exam documents; .csv is a CSV
+question file (one column per option, or the program's own columns, by its
+header); .gift, .md and .xml are GIFT, Markdown and Moodle XML banks; anything
+else (.txt) is a plain-text question bank. Every bank comes with its import
+report. Converting a bank from which no question could be read is an error.
 )";
 
 struct ToolError {
@@ -93,11 +95,9 @@ Input readInput(const std::string& path, bool repair = false) {
             return in;
         }
         in.bank = true;
-        if (extension == "csv") {
-            orvanta::mergeImport(in.exam, orvanta::Importer::parse(input.text(), extension));
-            return in;
-        }
-        orvanta::TextBankRead read = orvanta::readTextBank(input.text());
+        // Markdown banks name their pictures from their own folder.
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        orvanta::TextBankRead read = orvanta::readQuestionBank(input.text(), extension, folder);
         orvanta::mergeImport(in.exam, orvanta::ImportResult(std::move(read.questions)));
         if (repair) {
             orvanta::appendRepairedQuestions(in.exam, read.report);

@@ -128,28 +128,39 @@ Question readRow(const Columns& columns, std::string_view line) {
 
 } // namespace
 
-std::vector<Question> parseCsvQuestions(std::string_view input) {
+std::vector<Question> parseCsvQuestions(std::string_view input, ImportReport* report) {
     // The label pattern only sees valid UTF-8; stray bytes become U+FFFD.
     const std::string valid = text::decodeUtf8Lossy(input);
 
-    std::vector<std::string_view> lines;
+    std::vector<std::pair<std::string_view, std::size_t>> lines; // with their 1-based line
     const std::vector<std::string> allLines = text::splitLines(valid);
-    for (const std::string& line : allLines) {
-        if (!text::trimView(line).empty()) {
-            lines.emplace_back(line);
+    for (std::size_t i = 0; i < allLines.size(); ++i) {
+        if (!text::trimView(allLines[i]).empty()) {
+            lines.emplace_back(allLines[i], i + 1);
         }
     }
     std::vector<Question> questions;
     if (lines.empty()) {
         return questions;
     }
-    const Columns columns(lines.front());
+    const Columns columns(lines.front().first);
     questions.reserve(lines.size() - 1);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        Question q = readRow(columns, lines[i]);
-        if (!q.validate()) {
+        Question q = readRow(columns, lines[i].first);
+        if (const std::optional<std::string> problem = q.validate()) {
+            if (report != nullptr) {
+                report->skipped.push_back(
+                    SkippedBlock{lines[i].second,
+                                 firstWordsOf(q.text.empty() ? lines[i].first : q.text),
+                                 *problem,
+                                 {}});
+            }
+        } else {
             questions.push_back(std::move(q));
         }
+    }
+    if (report != nullptr) {
+        report->questionsRead = questions.size();
     }
     return questions;
 }

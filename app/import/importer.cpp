@@ -48,8 +48,7 @@ TextBankRead readQuestionBank(std::string_view content, std::string_view extensi
             return readOptionCsv(content);
         }
         TextBankRead read;
-        read.questions = parseCsvQuestions(content);
-        read.report.questionsRead = read.questions.size();
+        read.questions = parseCsvQuestions(content, &read.report);
         return read;
     }
     if (extension == "gift") {

@@ -415,6 +415,14 @@ TEST(ReadQuestionBank, ChoosesTheReaderByExtensionAndCsvHeader) {
     }
 }
 
+TEST(ReadQuestionBank, TheProgramsOwnCsvNamesTheRowsItSkips) {
+    const TextBankRead read = readQuestionBank(
+        "text,choices,correct\n\nPick,A) x|B) y,B\nBroken,A) x,C\n,A) x,A\n", "csv");
+    EXPECT_THAT(readsOf(read), ElementsAre(Read{kSingle, "Pick", {"x", "y"}, {"B"}, ""}));
+    EXPECT_THAT(rowsOf(read), ElementsAre(Row{4, "Broken", "Correct answer not in choices"},
+                                          Row{5, ",A) x,A", "Question text empty"}));
+}
+
 TEST(ReadQuestionBank, MalformedUtf8BecomesReplacementCharacters) {
     for (const char* extension : {"gift", "md", "csv"}) {
         SCOPED_TRACE(extension);
