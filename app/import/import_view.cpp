@@ -96,9 +96,9 @@ ImportView::ImportView(Inputs inputs, QWidget* parent)
     column->addSpacing(10);
 
     auto* formats = new QLabel(
-        QStringLiteral("Supported formats: .txt and .exam only. TXT files are automatically "
-                       "cleaned/formatted before import. On Android/iPhone/iPad/macOS, use the "
-                       "system Files/Open picker."),
+        QStringLiteral("Supported formats: .txt, .exam, .csv, .gift, .md (Markdown) and .xml "
+                       "(Moodle XML). TXT files are automatically cleaned/formatted before "
+                       "import. On Android/iPhone/iPad/macOS, use the system Files/Open picker."),
         body);
     formats->setObjectName(QStringLiteral("importFormats"));
     formats->setWordWrap(true);
@@ -120,7 +120,8 @@ ImportView::ImportView(Inputs inputs, QWidget* parent)
 
     auto* hint = new QLabel(
         QStringLiteral("TXT auto-formatting supports QUESTION NO:, Q:, A-D answers, Answer:, "
-                       "joined answers, and removes Explanation/Solution-only blocks."),
+                       "joined answers, and removes Explanation/Solution-only blocks. CSV files "
+                       "may name one column per option (A, B, C, ...) and an answer column."),
         body);
     hint->setObjectName(QStringLiteral("importHint"));
     hint->setWordWrap(true);
