@@ -3,6 +3,7 @@
 
 #include "app/import/import_flow.h"
 #include "app/import/importer.h"
+#include "app/import/moodle_xml_writer.h"
 #include "app/import/question_text_auto_formatter.h"
 #include "app/import/text_bank_reader.h"
 #include "app/model/exam.h"
@@ -28,7 +29,8 @@ using orvanta::Exam;
 
 constexpr const char* kUsage = R"(usage:
   orvanta-tool convert INPUT [--repair] [-o OUTPUT]
-                        write INPUT as a .exam document (standard output without -o);
+                        write INPUT as a .exam document (standard output without -o),
+                        or as a Moodle XML bank when OUTPUT ends in .xml;
                         --repair adds what the repair reader recovers from a text bank
   orvanta-tool check INPUT
                         list the problems of every question in INPUT and, for a
@@ -122,8 +124,11 @@ int convert(const std::string& input, const std::optional<std::string>& output, 
         }
         throw ToolError{message};
     }
-    // Picture paths are read as given, as the application does.
-    const std::string bytes = orvanta::examFileBytes(in.exam);
+    // Picture paths are read as given, as the application does. An output named
+    // .xml is a Moodle XML bank.
+    const bool moodle = output && orvanta::importExtension(*output) == "xml";
+    const std::string bytes =
+        moodle ? orvanta::writeMoodleXml(in.exam) : orvanta::examFileBytes(in.exam);
     if (output) {
         if (!orvanta::writeFileAtomically(*output, bytes)) {
             throw ToolError{"cannot write " + *output};

@@ -272,13 +272,8 @@ std::vector<std::string> pluginFileImages(std::string_view html) {
     return names;
 }
 
-std::string textToHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool first = i == 0;
-        const bool last = i + 1 == text.size();
+void appendEscapedMarkup(std::string& out, std::string_view text) {
+    for (const char c : text) {
         switch (c) {
         case '&':
             out += "&amp;";
@@ -292,22 +287,34 @@ std::string textToHtml(std::string_view text) {
         case '"':
             out += "&quot;";
             break;
-        case '\n':
-            // A break at either end would be folded away.
-            out += first || last ? "&#10;" : "<br>";
-            break;
-        case ' ': {
-            const bool alone = !first && !last && text[i - 1] != ' ' && text[i - 1] != '\n' &&
-                               text[i + 1] != ' ' && text[i + 1] != '\n';
-            out += alone ? " " : "&#32;";
-            break;
-        }
         default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                out += "\xEF\xBF\xBD";
             } else {
                 out += c;
             }
+        }
+    }
+}
+
+std::string textToHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool first = i == 0;
+        const bool last = i + 1 == text.size();
+        if (c == '\n') {
+            // A break at either end would be folded away.
+            out += first || last ? "&#10;" : "<br>";
+        } else if (c == ' ') {
+            const bool alone = !first && !last && text[i - 1] != ' ' && text[i - 1] != '\n' &&
+                               text[i + 1] != ' ' && text[i + 1] != '\n';
+            out += alone ? " " : "&#32;";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+        } else {
+            appendEscapedMarkup(out, text.substr(i, 1));
         }
     }
     return out;

@@ -17,6 +17,11 @@ std::string htmlToText(std::string_view html);
 // refer to, percent-decoded, in order.
 std::vector<std::string> pluginFileImages(std::string_view html);
 
+// Appends the text with &, <, > and " as references, fit for XML and HTML
+// character data and attribute values. The characters XML 1.0 cannot hold
+// (controls other than tab and line ends) become U+FFFD.
+void appendEscapedMarkup(std::string& out, std::string_view text);
+
 // HTML whose htmlToText is `text` again: special characters escaped, line breaks
 // as <br>, and the white space that folding would lose as character references.
 std::string textToHtml(std::string_view text);

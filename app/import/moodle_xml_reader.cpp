@@ -60,24 +60,7 @@ bool isText(const pugi::xml_node& node) {
 
 std::string escapedHtml(std::string_view s) {
     std::string out;
-    for (const char c : s) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    appendEscapedMarkup(out, s);
     return out;
 }
 
@@ -290,7 +273,13 @@ std::string categoryTag(std::string_view path) {
     if (rest.substr(0, 4) == "top/") {
         rest = rest.substr(4);
     }
-    return text::trim(rest);
+    // A "/" inside a category's name is written doubled.
+    std::string tag;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        tag += rest[i];
+        i += rest[i] == '/' && i + 1 < rest.size() && rest[i + 1] == '/' ? 1 : 0;
+    }
+    return text::trim(tag);
 }
 
 class Reader {
@@ -334,10 +323,20 @@ private:
         if (start < 0 || errorOffset <= start) {
             return start >= 0;
         }
-        return bytes_
-                   .substr(static_cast<std::size_t>(start),
-                           static_cast<std::size_t>(errorOffset - start))
-                   .find("</question") != std::string_view::npos;
+        const std::string_view part = bytes_.substr(static_cast<std::size_t>(start),
+                                                    static_cast<std::size_t>(errorOffset - start));
+        for (std::size_t at = part.find("</question"); at != std::string_view::npos;
+             at = part.find("</question", at + 1)) {
+            std::size_t end = at + 10;
+            while (end < part.size() &&
+                   std::string_view(" \t\r\n").find(part[end]) != std::string_view::npos) {
+                ++end;
+            }
+            if (end < part.size() && part[end] == '>') {
+                return true; // not </questiontext>
+            }
+        }
+        return false;
     }
 
     static std::string questionWords(const pugi::xml_node& q) {
@@ -411,9 +410,8 @@ private:
             }
         }
         for (const pugi::xml_node& tag : q.child("tags").children("tag")) {
-            addTag(*question,
-                   trimmed(childText(tag, "text").empty() ? std::string(tag.child_value())
-                                                          : elementContent(tag.child("text"))));
+            const pugi::xml_node text = tag.child("text");
+            addTag(*question, trimmed(text ? elementContent(text) : elementContent(tag)));
         }
         addTag(*question, category_);
         if (question->qtype == QuestionType::DragDrop) {
@@ -567,6 +565,7 @@ private:
         for (const Json& item : question.sources) {
             sourceLabels_.insert(item.at("label").get<std::string>());
         }
+        std::vector<std::pair<std::size_t, std::string>> placements;
         std::size_t dropIndex = 0;
         for (const pugi::xml_node& drop : q.children("drop")) {
             ++dropIndex;
@@ -620,8 +619,14 @@ private:
                 question.targets.push_back(std::move(item));
             }
             if (chosen != drags.end()) {
-                place(question, static_cast<std::size_t>(chosen - drags.begin()), label);
+                placements.emplace_back(static_cast<std::size_t>(chosen - drags.begin()), label);
             }
+        }
+        // The mapping in the order of the drag items, as the mapping editor keeps it.
+        std::stable_sort(placements.begin(), placements.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [source, target] : placements) {
+            place(question, source, target);
         }
         if (question.sources.empty() || question.targets.empty()) {
             skip(line_, words_,
