@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -127,6 +128,12 @@ ItemAnalysisView::ItemAnalysisView(Inputs inputs, QWidget* parent)
 
     from_ = periodEdit(QStringLiteral("analysisFrom"), QStringLiteral("From"));
     to_ = periodEdit(QStringLiteral("analysisTo"), QStringLiteral("To"));
+    for (QDateEdit* edit : {from_, to_}) {
+        edit->installEventFilter(this);
+        for (QLineEdit* line : edit->findChildren<QLineEdit*>()) {
+            line->installEventFilter(this);
+        }
+    }
     for (auto [label, edit] :
          {std::pair{QStringLiteral("From"), from_}, {QStringLiteral("To"), to_}}) {
         auto* box = new QWidget;
@@ -327,6 +334,17 @@ void ItemAnalysisView::openQuestionOf(QTreeWidgetItem* item) {
 }
 
 bool ItemAnalysisView::eventFilter(QObject* watched, QEvent* event) {
+    // A date field would take Tab to step through its day, month and year, and
+    // while it reads "All time" it never lets go: Tab leaves it, as every other
+    // field; the arrow keys and typing still edit it.
+    if (event->type() == QEvent::KeyPress && watched != questions_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab);
+            return true;
+        }
+    }
     if (watched == questions_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
