@@ -14,6 +14,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <functional>
@@ -45,6 +47,30 @@ struct Inks {
 Inks inks(const ColorScheme& s) {
     return {toQColor(s.onSurface), toQColor(s.onSurfaceVariant), toQColor(s.outlineVariant),
             toQColor(kPictureLoadedGreen), toQColor(s.error)};
+}
+
+// Lines break between words, and inside a word only when it is longer than the
+// line: a long address or a run of letters must not run off the page.
+QTextOption wrapping(Qt::Alignment alignment = Qt::AlignLeft) {
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+double wrappedHeight(const QString& text, const QFont& font, double width) {
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
+    layout.setTextOption(wrapping());
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 // Lays content down the pages from top to bottom and starts a new page when the
@@ -94,10 +120,7 @@ public:
     }
 
     double textHeight(const QString& text, const QFont& font, double width) const {
-        const QFontMetricsF metrics(font);
-        return metrics
-            .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
-            .height();
+        return wrappedHeight(text, font, width);
     }
 
     // Plain text, wrapped to the width.
@@ -107,7 +130,7 @@ public:
         if (painter_ != nullptr) {
             painter_->setFont(font);
             painter_->setPen(color);
-            painter_->drawText(box, Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+            painter_->drawText(box, text, wrapping());
         }
     }
 
@@ -210,13 +233,12 @@ void factLines(PageFlow& flow, const std::vector<std::pair<QString, QString>>& f
         if (QPainter* p = flow.painter()) {
             p->setFont(captionFont);
             p->setPen(ink.quiet);
-            p->drawText(QRectF(box.left(), box.top(), captionWidth, height), Qt::TextWordWrap,
-                        caption);
+            p->drawText(QRectF(box.left(), box.top(), captionWidth, height), caption, wrapping());
             p->setFont(valueFont);
             p->setPen(ink.text);
             p->drawText(
                 QRectF(box.left() + captionWidth, box.top(), box.width() - captionWidth, height),
-                Qt::TextWordWrap | Qt::TextWrapAnywhere, value);
+                value, wrapping());
         }
     }
 }
@@ -262,7 +284,7 @@ struct Table {
             double x = box.left();
             for (int c = 0; c < cells.size(); ++c) {
                 p->drawText(QRectF(x + pad, box.top() + pad, columnWidths[c] - 2 * pad, height),
-                            Qt::TextWordWrap | Qt::TextWrapAnywhere | alignments[c], cells[c]);
+                            cells[c], wrapping(alignments[c]));
                 x += columnWidths[c];
             }
             p->setPen(QPen(rule, 0.5));

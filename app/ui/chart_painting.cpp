@@ -79,7 +79,8 @@ void paintValueAxis(QPainter& painter, const QRectF& plot, double maximum, doubl
     const double h = em(style.font);
     for (double value = 0.0; value <= maximum + 1e-9; value += step) {
         const double y = plot.bottom() - plot.height() * value / maximum;
-        painter.setPen(linePen(value == 0.0 ? style.axis : style.grid, 1.0));
+        painter.setPen(linePen(value == 0.0 ? style.axis : style.grid, 1.0,
+                               value == 0.0 ? Qt::SolidLine : Qt::DotLine));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         drawText(painter, QRectF(0, y - h / 2, plot.left() - h * 0.3, h),
                  Qt::AlignRight | Qt::AlignVCenter, label(value), style.quietInk);
@@ -89,7 +90,12 @@ void paintValueAxis(QPainter& painter, const QRectF& plot, double maximum, doubl
 void paintPassLine(QPainter& painter, double x, const QRectF& plot, const QRectF& rect,
                    double passMark, const ChartStyle& style) {
     const double h = em(style.font);
-    painter.setPen(linePen(style.passLine, std::max(2.0, h / 8), Qt::DashLine));
+    const double width = std::max(2.0, h / 8);
+    // A margin of the background on either side keeps the line visible where it
+    // crosses a bar of a similar colour.
+    painter.setPen(linePen(style.background, width * 3));
+    painter.drawLine(QPointF(x, plot.top() - h * 0.2), QPointF(x, plot.bottom()));
+    painter.setPen(linePen(style.passLine, width, Qt::DashLine));
     painter.drawLine(QPointF(x, plot.top() - h * 0.2), QPointF(x, plot.bottom()));
     const QString label = QStringLiteral("Pass ") + percentText(passMark);
     const bool right = x + textWidth(style.font, label) + h < rect.right();
@@ -176,18 +182,24 @@ void paintHistogram(QPainter& painter, const QRectF& rect, const HistogramData& 
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (std::size_t i = 0; i < 10; ++i) {
-        if (data.bins[i] == 0) {
-            continue;
-        }
         painter.fillRect(layout.bars[i], style.bar);
-        drawText(painter,
-                 QRectF(layout.bars[i].left() - h, layout.bars[i].top() - h * 1.05,
-                        layout.bars[i].width() + 2 * h, h),
-                 Qt::AlignHCenter | Qt::AlignBottom, QString::number(data.bins[i]), style.ink);
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (layout.passMarkX) {
         paintPassLine(painter, *layout.passMarkX, plot, rect, *data.passMark, style);
+    }
+    // The counts last, on the background, so the pass line never crosses one.
+    const QFontMetricsF metrics(style.font);
+    for (std::size_t i = 0; i < 10; ++i) {
+        if (data.bins[i] == 0) {
+            continue;
+        }
+        const QString count = QString::number(data.bins[i]);
+        const double width = metrics.horizontalAdvance(count) + h * 0.3;
+        const QRectF box(layout.bars[i].center().x() - width / 2, layout.bars[i].top() - h * 1.05,
+                         width, h);
+        painter.fillRect(box, style.background);
+        drawText(painter, box, Qt::AlignCenter, count, style.ink);
     }
     painter.restore();
 }

@@ -6,6 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,84 @@ using test_support::wrong;
 int pageCount(const QByteArray& pdf) {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
     return static_cast<int>(QString::fromLatin1(pdf).count(page));
+}
+
+// The text a PDF shows, without its spaces. Qt's writer draws each glyph by its
+// number in a font subset and says in the font's ToUnicode map which character
+// each number is; the streams are deflated.
+QString shownText(const QByteArray& pdf) {
+    const QString all = QString::fromLatin1(pdf);
+    const auto inflate = [](const QString& stream) {
+        QByteArray data = stream.toLatin1();
+        // qUncompress wants the size first; a guess is enough, it grows.
+        data.prepend(QByteArray::fromHex("00100000"));
+        return qUncompress(data);
+    };
+    std::map<QString, QByteArray> streams; // by object number
+    std::map<QString, QString> dictionaries;
+    static const QRegularExpression object(
+        QStringLiteral("(\\d+) 0 obj(.*?)(?:stream\\r?\\n(.*?)endstream|endobj)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = object.globalMatch(all); it.hasNext();) {
+        const auto m = it.next();
+        dictionaries[m.captured(1)] = m.captured(2);
+        if (m.capturedLength(3) > 0) {
+            streams[m.captured(1)] = m.captured(2).contains(QStringLiteral("/FlateDecode"))
+                                         ? inflate(m.captured(3))
+                                         : m.captured(3).toLatin1();
+        }
+    }
+    // Font resource name -> glyph number -> character.
+    std::map<QString, std::map<unsigned, QString>> fonts;
+    static const QRegularExpression fontName(QStringLiteral("/(F\\d+) (\\d+) 0 R"));
+    static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode (\\d+) 0 R"));
+    static const QRegularExpression range(
+        QStringLiteral("<([0-9A-Fa-f]+)> <([0-9A-Fa-f]+)> (\\[[^\\]]*\\]|<[0-9A-Fa-f]+>)"));
+    static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    for (auto it = fontName.globalMatch(all); it.hasNext();) {
+        const auto m = it.next();
+        const auto map = toUnicode.match(dictionaries[m.captured(2)]);
+        if (!map.hasMatch()) {
+            continue;
+        }
+        const QString cmap = QString::fromLatin1(streams[map.captured(1)]);
+        auto& glyphs = fonts[m.captured(1)];
+        for (auto r = range.globalMatch(cmap); r.hasNext();) {
+            const auto entry = r.next();
+            const unsigned low = entry.captured(1).toUInt(nullptr, 16);
+            const unsigned high = entry.captured(2).toUInt(nullptr, 16);
+            unsigned glyph = low;
+            if (entry.captured(3).startsWith(QLatin1Char('['))) {
+                for (auto u = hex.globalMatch(entry.captured(3)); u.hasNext() && glyph <= high;) {
+                    glyphs[glyph++] = QChar(u.next().captured(1).toUShort(nullptr, 16));
+                }
+            } else {
+                const unsigned first = hex.match(entry.captured(3)).captured(1).toUInt(nullptr, 16);
+                for (; glyph <= high; ++glyph) {
+                    glyphs[glyph] = QChar(first + glyph - low);
+                }
+            }
+        }
+    }
+    QString text;
+    static const QRegularExpression shown(
+        QStringLiteral("/(F\\d+) [\\d.]+ Tf|<([0-9A-Fa-f]+)> Tj"));
+    for (const auto& [number, stream] : streams) {
+        QString font;
+        for (auto it = shown.globalMatch(QString::fromLatin1(stream)); it.hasNext();) {
+            const auto m = it.next();
+            if (m.capturedLength(1) > 0) {
+                font = m.captured(1);
+            } else if (fonts.count(font) != 0) {
+                text += fonts[font][m.captured(2).toUInt(nullptr, 16)];
+            }
+        }
+    }
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+QString withoutSpaces(const std::string& text) {
+    return QString::fromStdString(text).remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 ResultRecord attemptOf(int questions) {
@@ -54,6 +133,44 @@ TEST(ResultPdfReport, TheSheetOfAnAttemptGrowsByPagesWithItsQuestions) {
     EXPECT_EQ(pageCount(resultSheetPdf(odd)), 1);
 }
 
+TEST(ResultPdfReport, TheSheetShowsWhoAndWhatWasAnsweredAndWhatWasRight) {
+    ResultRecord r = attemptOf(2);
+    r.examTitle = "Networks: Final";
+    r.percent = 33;
+    r.passed = false;
+    DetailEntry e;
+    e.number = 3;
+    e.type = "multiple";
+    e.question = "Which layers carry routing information?";
+    e.selected = {"A", "B"};
+    e.correctLabels = {"A", "C"};
+    e.choices = {{"A", "Network"}, {"B", "Session"}, {"C", "Data link"}};
+    r.details += "\n" + e.toLine() + "\nQ4 skipped";
+    const QString text = shownText(resultSheetPdf(r));
+    for (const char* expected : {"Networks: Final",
+                                 "Login",
+                                 "ann",
+                                 "Candidate",
+                                 "Ann Example",
+                                 "2026-12-15 10:00:00",
+                                 "Score",
+                                 "Result",
+                                 "Not passed",
+                                 "Question 1 - Wrong",
+                                 "Question text 1",
+                                 "Question 3 - Wrong",
+                                 "Which layers carry routing information?",
+                                 "A. Network (correct)",
+                                 "B. Session (chosen, wrong)",
+                                 "C. Data link (correct)",
+                                 "Your answer: A, B",
+                                 "Answer: A, C",
+                                 "Q4 skipped",
+                                 "Page 1 of 1"}) {
+        EXPECT_TRUE(text.contains(withoutSpaces(expected))) << expected;
+    }
+}
+
 TEST(ResultPdfReport, ALongQuestionTextWrapsOntoFurtherPages) {
     ResultRecord r = attemptOf(1);
     // One question whose text alone is longer than a page: it wraps (with no
@@ -84,6 +201,13 @@ TEST(ResultPdfReport, TheItemAnalysisReportHasItsChartsPageAndTablePages) {
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     // The charts on the first page, the tables from the second on.
     EXPECT_EQ(pageCount(pdf), 2);
+    const QString text = shownText(pdf);
+    for (const char* expected :
+         {"Item analysis", "Algebra", "All time; all attempts", "KR-20", "0.75", "Score (%)",
+          "Question text 2", "Option C never chosen",
+          "A (correct): 50% of all, 100% of the top 27%, 0% of the bottom 27%", "Page 2 of 2"}) {
+        EXPECT_TRUE(text.contains(withoutSpaces(expected))) << expected;
+    }
 
     std::vector<ResultRecord> records;
     for (int u = 0; u < 30; ++u) {
