@@ -57,7 +57,8 @@ void BM_OpenResultsPage(benchmark::State& state) {
     // Styled as the application is.
     const Theme theme(*qApp);
     for (auto _ : state) {
-        auto view = std::make_unique<ResultsView>(ResultsView::Inputs{theme, stored, true, [] {}});
+        auto view = std::make_unique<ResultsView>(
+            ResultsView::Inputs{theme, listedRows(stored), true, [] {}});
         view->resize(1366, 768);
         view->show();
         QApplication::processEvents();
@@ -77,7 +78,8 @@ void BM_ExpandRecord(benchmark::State& state) {
     const Theme theme(*qApp);
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = std::make_unique<ResultsView>(ResultsView::Inputs{theme, stored, true, [] {}});
+        auto view = std::make_unique<ResultsView>(
+            ResultsView::Inputs{theme, listedRows(stored), true, [] {}});
         view->resize(1366, 768);
         view->show();
         QApplication::processEvents();

@@ -7,6 +7,7 @@
 namespace orvanta {
 
 class PreferencesStore;
+struct ResultRecord;
 class ResultDatabase;
 
 // What moving the results of the preferences store into the database did.
@@ -31,5 +32,15 @@ struct ResultMove {
 // record is lost or stored twice.
 ResultMove moveStoredResults(PreferencesStore& preferences, ResultDatabase& database,
                              const std::filesystem::path& folder);
+
+// Keeps a record the database could not take in a file of its own beside it,
+// "results.unstored-N.json" (a list of one record, readable by its owner only),
+// for the next start to move in. The file, or none when it could not be written.
+std::optional<std::filesystem::path> keepUnstoredResult(const ResultRecord& record,
+                                                        const std::filesystem::path& folder);
+
+// Moves the records of every such file in `folder` into the database and removes
+// the file; gives how many records were moved.
+std::size_t moveUnstoredResults(ResultDatabase& database, const std::filesystem::path& folder);
 
 } // namespace orvanta

@@ -4,6 +4,8 @@
 #include "app/text/json_value.h"
 #include "app/text/text_util.h"
 
+#include <utility>
+
 namespace orvanta {
 
 namespace {
@@ -29,7 +31,7 @@ public:
         out_ += kLineEnd;
         rowStarted_ = false;
     }
-    std::string take() { return std::move(out_); }
+    std::string take() { return std::exchange(out_, std::string()); }
 
 private:
     void separate() {
@@ -107,48 +109,74 @@ std::string csvTextField(std::string_view text) {
     return quoted;
 }
 
-std::string attemptsCsv(const std::vector<ResultRecord>& records) {
-    CsvWriter csv;
-    header(csv, {"username", "candidate", "exam_title", "timestamp", "score", "total", "percent",
-                 "passed"});
-    for (const ResultRecord& r : records) {
+struct ResultsCsv::Writer : CsvWriter {};
+
+ResultsCsv::ResultsCsv(Rows rows) : rows_(rows), csv_(std::make_unique<Writer>()) {
+    if (rows_ == Rows::Attempts) {
+        header(*csv_, {"username", "candidate", "exam_title", "timestamp", "score", "total",
+                       "percent", "passed"});
+    } else {
+        header(*csv_, {"username", "candidate", "exam_title", "timestamp", "question", "type",
+                       "correct", "selected", "correct_answer"});
+    }
+}
+
+ResultsCsv::~ResultsCsv() = default;
+
+void ResultsCsv::add(const ResultRecord& r) {
+    CsvWriter& csv = *csv_;
+    if (rows_ == Rows::Attempts) {
         attemptColumns(csv, r);
         csv.number(r.score).number(r.total).number(r.percent).text(r.passed ? "yes" : "no");
         csv.endRow();
+        return;
+    }
+    std::int64_t position = 0;
+    for (const DetailLine& line : readDetailLines(r.details)) {
+        if (!line.object) {
+            continue;
+        }
+        ++position;
+        const Json& entry = *line.object;
+        // Lines give their attempt position; the record maps it to the
+        // exam's question number when it has the list.
+        std::int64_t number = json::wholeNumberFrom(entry, {"number"}, position);
+        if (number >= 1 && static_cast<std::uint64_t>(number) <= r.questionNumbers.size()) {
+            number = r.questionNumbers[static_cast<std::size_t>(number - 1)];
+        }
+        const std::string type = json::textOf(entry, {"type"});
+        const bool correct = text::toLowerAscii(json::textOf(entry, {"status"})) == "correct";
+        const bool dragDrop = type == "dragdrop";
+        attemptColumns(csv, r);
+        csv.number(number).text(type).text(correct ? "yes" : "no");
+        csv.text(dragDrop ? joinedPairs(entry, "selectedMap") : joinedLabels(entry, "selected"));
+        csv.text(dragDrop ? joinedPairs(entry, "correctMap") : joinedLabels(entry, "correct"));
+        csv.endRow();
+    }
+}
+
+std::string ResultsCsv::take() {
+    return csv_->take();
+}
+
+namespace {
+
+std::string csvOf(const std::vector<ResultRecord>& records, ResultsCsv::Rows rows) {
+    ResultsCsv csv(rows);
+    for (const ResultRecord& r : records) {
+        csv.add(r);
     }
     return csv.take();
 }
 
+} // namespace
+
+std::string attemptsCsv(const std::vector<ResultRecord>& records) {
+    return csvOf(records, ResultsCsv::Rows::Attempts);
+}
+
 std::string detailsCsv(const std::vector<ResultRecord>& records) {
-    CsvWriter csv;
-    header(csv, {"username", "candidate", "exam_title", "timestamp", "question", "type", "correct",
-                 "selected", "correct_answer"});
-    for (const ResultRecord& r : records) {
-        std::int64_t position = 0;
-        for (const DetailLine& line : readDetailLines(r.details)) {
-            if (!line.object) {
-                continue;
-            }
-            ++position;
-            const Json& entry = *line.object;
-            // Lines give their attempt position; the record maps it to the
-            // exam's question number when it has the list.
-            std::int64_t number = json::wholeNumberFrom(entry, {"number"}, position);
-            if (number >= 1 && static_cast<std::uint64_t>(number) <= r.questionNumbers.size()) {
-                number = r.questionNumbers[static_cast<std::size_t>(number - 1)];
-            }
-            const std::string type = json::textOf(entry, {"type"});
-            const bool correct = text::toLowerAscii(json::textOf(entry, {"status"})) == "correct";
-            const bool dragDrop = type == "dragdrop";
-            attemptColumns(csv, r);
-            csv.number(number).text(type).text(correct ? "yes" : "no");
-            csv.text(dragDrop ? joinedPairs(entry, "selectedMap")
-                              : joinedLabels(entry, "selected"));
-            csv.text(dragDrop ? joinedPairs(entry, "correctMap") : joinedLabels(entry, "correct"));
-            csv.endRow();
-        }
-    }
-    return csv.take();
+    return csvOf(records, ResultsCsv::Rows::Answers);
 }
 
 } // namespace orvanta

@@ -2,6 +2,7 @@
 
 #include "app/model/result_record.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,26 @@ namespace orvanta {
 // apostrophe in front, so a spreadsheet shows it as text instead of running it
 // as a formula (user names and titles come from users). Whole numbers are
 // written as they are.
+
+// The CSV of records given one at a time, so that a long list never has to be in
+// memory at once: take() hands over what was written since the last call.
+class ResultsCsv {
+public:
+    enum class Rows {
+        Attempts, // one row per attempt
+        Answers,  // one row per question of every attempt
+    };
+    explicit ResultsCsv(Rows rows);
+    ~ResultsCsv();
+
+    void add(const ResultRecord& record);
+    std::string take();
+
+private:
+    struct Writer;
+    Rows rows_;
+    std::unique_ptr<Writer> csv_;
+};
 
 // One row per attempt: username, candidate, exam title, timestamp, score,
 // total, percent, passed.

@@ -271,7 +271,8 @@ QString _resultQuestionCard(const ResultDetailCard& card, bool flagged) {
 }
 
 ResultsView::ResultsView(Inputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)), scroll_(nullptr), list_(nullptr) {
+    : QWidget(parent), inputs_(std::move(inputs)),
+      total_(inputs_.results ? inputs_.results->count() : 0), scroll_(nullptr), list_(nullptr) {
     setObjectName(QStringLiteral("resultsView"));
 
     auto* body = new QWidget;
@@ -284,7 +285,7 @@ ResultsView::ResultsView(Inputs inputs, QWidget* parent)
     auto* title = headingLabel(QStringLiteral("Saved Results"), 22, body);
     title->setObjectName(QStringLiteral("resultsTitle"));
     header->addWidget(title, 1);
-    if (inputs_.onExport && !inputs_.results.empty()) {
+    if (inputs_.onExport && total_ > 0) {
         for (const bool perQuestion : {false, true}) {
             auto* exportButton = new TextButton(perQuestion ? QStringLiteral("Export answers CSV")
                                                             : QStringLiteral("Export CSV"),
@@ -297,7 +298,7 @@ ResultsView::ResultsView(Inputs inputs, QWidget* parent)
             header->addWidget(exportButton);
         }
     }
-    if (inputs_.onDeleteOld && !inputs_.results.empty()) {
+    if (inputs_.onDeleteOld && total_ > 0) {
         auto* deleteOld = new TextButton(QStringLiteral("Delete older..."), body);
         deleteOld->setObjectName(QStringLiteral("deleteOldResultsButton"));
         deleteOld->setIcon(glyphIcon(glyph::kDelete, QPalette::ButtonText));
@@ -345,10 +346,13 @@ ResultsView::ResultsView(Inputs inputs, QWidget* parent)
 }
 
 void ResultsView::addRows(int count) {
-    const int total = static_cast<int>(inputs_.results.size());
-    const int end = std::min(total, madeRows_ + count);
-    for (int i = madeRows_; i < end; ++i) {
-        const ResultRecord& record = inputs_.results[static_cast<std::size_t>(i)];
+    if (madeRows_ >= total_) {
+        return;
+    }
+    const std::vector<StoredResult> rows = inputs_.results->page(madeRows_, count);
+    for (const StoredResult& stored : rows) {
+        const int i = madeRows_++;
+        const ResultRecord& record = stored.record;
         if (i > 0) {
             auto* divider = new QWidget;
             divider->setObjectName(QStringLiteral("resultRowDivider"));
@@ -362,30 +366,30 @@ void ResultsView::addRows(int count) {
         row->setSubtitle(subtitleOf(record));
         row->setTrailing(outcomeText(record.passed, row));
         // The record's details are read only when the row is opened.
-        row->setBodyFactory([this, i] {
-            const ResultRecord& shown = inputs_.results[static_cast<std::size_t>(i)];
+        row->setBodyFactory([this, id = stored.id, summary = record] {
+            const ResultRecord shown = inputs_.results->record(id).value_or(summary);
             std::function<void()> retake;
             if (inputs_.onRetake) {
                 // The owner leaves this page for the exam; the button is not
                 // deleted under its own click.
-                retake = [this, i] {
-                    QTimer::singleShot(0, this, [this, i] {
-                        inputs_.onRetake(inputs_.results[static_cast<std::size_t>(i)]);
-                    });
+                retake = [this, shown] {
+                    QTimer::singleShot(0, this, [this, shown] { inputs_.onRetake(shown); });
                 };
             }
             return detailsBody(shown, retake);
         });
         list_->insertWidget(list_->count() - 1, row);
     }
-    madeRows_ = end;
+    // Rows gone since the count was taken end the list.
+    if (static_cast<int>(rows.size()) < count) {
+        total_ = madeRows_;
+    }
 }
 
 // Keeps at least a screenful of rows below the visible part.
 void ResultsView::addRowsWhileNearTheEnd() {
     const QScrollBar* bar = scroll_->verticalScrollBar();
-    if (madeRows_ < static_cast<int>(inputs_.results.size()) &&
-        bar->value() >= bar->maximum() - 2 * scroll_->viewport()->height()) {
+    if (madeRows_ < total_ && bar->value() >= bar->maximum() - 2 * scroll_->viewport()->height()) {
         addRows(kRowBatch);
     }
 }

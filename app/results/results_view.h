@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/model/result_record.h"
+#include "app/results/result_rows.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QScrollArea;
@@ -24,7 +26,8 @@ class ResultsView final : public QWidget {
 public:
     struct Inputs {
         const Theme& theme;
-        std::vector<ResultRecord> results;
+        // The attempts listed, newest first.
+        std::shared_ptr<const ResultRows> results;
         bool canClear = false;
         std::function<void()> onClear;
         // Starts a practice attempt of a record's wrong and flagged questions; without
@@ -53,6 +56,7 @@ private:
     void addRowsWhileNearTheEnd();
 
     Inputs inputs_;
+    std::int64_t total_ = 0;
     QScrollArea* scroll_;
     QVBoxLayout* list_;
     int madeRows_ = 0;

@@ -8,7 +8,9 @@
 #include "app/import/import_view.h"
 #include "app/model/exam_draft_store.h"
 #include "app/platform/platform.h"
-#include "app/results/results_csv.h"
+#include "app/results/result_archive.h"
+#include "app/results/result_move.h"
+#include "app/results/results_export.h"
 #include "app/results/results_view.h"
 #include "app/results/retake_questions.h"
 #include "app/shell/draft_saver.h"
@@ -102,7 +104,7 @@ void retire(QWidget* widget) {
 
 AppShell::AppShell(Inputs inputs, QWidget* parent)
     : QWidget(parent), platform_(inputs.platform), theme_(inputs.theme),
-      resultStore_(inputs.platform.preferences),
+      resultsFile_(std::move(inputs.resultsDatabase)),
       arming_(inputs.platform.preferences, inputs.platform.credentials),
       _localUsers(inputs.platform.preferences, LocalCrypto(std::move(inputs.localUsersKey)),
                   std::move(inputs.ownerAccountPassword)),
@@ -198,12 +200,35 @@ void AppShell::_snack(const QString& text) {
 }
 
 void AppShell::_loadResults() {
-    state_.resultsLoaded(resultStore_.load());
+    ResultArchive::Opened opened = ResultArchive::open(resultsFile_, &platform_.preferences);
+    results_ = std::move(opened.archive);
+    for (const QString& notice : opened.notices) {
+        _snack(notice);
+    }
     rebuild();
 }
 
-bool AppShell::_saveResults() {
-    return resultStore_.save(state_.results());
+void AppShell::_saveResults(ResultRecord record) {
+    const auto shown = [this] {
+        if (!examAlone_.isNull() || shownPage_ == Page::Results) {
+            rebuild();
+        }
+    };
+    if (results_ == nullptr) {
+        _snack(QStringLiteral("The result could not be stored."));
+        shown();
+        return;
+    }
+    results_->store(record, [this, record, shown](bool stored, const QString& problem) {
+        if (!stored) {
+            const std::optional<std::filesystem::path> kept =
+                keepUnstoredResult(record, results_->file().parent_path());
+            _snack(kept ? QStringLiteral("The result could not be stored: %1 It was kept in %2.")
+                              .arg(problem, QString::fromStdU16String(kept->filename().u16string()))
+                        : QStringLiteral("The result could not be stored: %1").arg(problem));
+        }
+        shown();
+    });
 }
 
 void AppShell::_loadLocalUsers() {
@@ -354,11 +379,24 @@ void AppShell::exportResults(bool perQuestion) {
                           : QStringLiteral("Could not export the results: %1")
                                 .arg(QString::fromStdString(file.pathOrError)));
     });
-    watcher->setFuture(
-        QtConcurrent::run([records = state_.visibleResults(), perQuestion, path = *place] {
-            // Results name people: the file is readable by its owner only.
-            return saveBytesAs(perQuestion ? detailsCsv(records) : attemptsCsv(records), path,
-                               FileAccess::OwnerOnly);
+    watcher->setFuture(QtConcurrent::run(
+        [database = results_ != nullptr ? results_->file() : std::filesystem::path(),
+         filter = state_.visibleResults(), perQuestion, path = *place] {
+            SavedFile file;
+            // A connection of its own: the page reads on while the file is written.
+            ResultDatabase::Opened opened = ResultDatabase::open(database, true);
+            if (opened.database == nullptr) {
+                file.pathOrError =
+                    resultDatabaseProblemText(opened.problem, "The results database");
+                return file;
+            }
+            const std::optional<std::string> error = exportResultsCsv(
+                *opened.database, filter,
+                perQuestion ? ResultsCsv::Rows::Answers : ResultsCsv::Rows::Attempts, path);
+            const std::u8string name = path.u8string();
+            file.saved = !error;
+            file.pathOrError = error ? *error : std::string(name.begin(), name.end());
+            return file;
         }));
 }
 
@@ -611,16 +649,16 @@ void AppShell::showExamAlone() {
                 rebuild();
             },
             [this](ResultRecord record) {
-                state_.attemptFinished(std::move(record));
-                _saveResults();
-                rebuild();
+                state_.attemptFinished();
+                _saveResults(std::move(record));
             },
             [this](const QString& text) { _snack(text); },
         };
         inputs.journal = journalStore_;
         const std::string user = state_.currentUser().value_or("");
         inputs.extraTimePercent = _localUsers.extraTimePercent(user);
-        inputs.candidateName = QString::fromStdString(state_.lastCandidateName());
+        inputs.candidateName = QString::fromStdString(
+            results_ != nullptr ? results_->lastCandidateName(user) : std::string());
         inputs.practice = state_.practice();
         // The text size the login chose last time; a size that cannot be stored is
         // still used for this attempt.
@@ -728,7 +766,8 @@ QWidget* AppShell::createPage(Page page) {
     }
     case Page::Results:
         return new ResultsView(ResultsView::Inputs{
-            theme_, state_.visibleResults(), state_.canClearResults(), [this] { clearResults(); },
+            theme_, results_ != nullptr ? results_->rows(state_.visibleResults()) : listedRows({}),
+            state_.canClearResults(), [this] { clearResults(); },
             [this](const ResultRecord& record) { retake(record); },
             [this](bool perQuestion) { exportResults(perQuestion); },
             state_.canDeleteOldResults() ? std::function<void()>([this] { deleteOldResults(); })
@@ -784,23 +823,26 @@ QWidget* AppShell::createPage(Page page) {
 
 // Clearing takes one click; the notice that follows can undo it while it shows.
 void AppShell::clearResults() {
-    auto cleared = std::make_shared<std::vector<ResultRecord>>(state_.clearResults());
-    showPage(Page::Results);
-    _saveResults();
-    if (cleared->empty()) {
+    if (results_ == nullptr) {
         return;
     }
-    offerToRestore(QStringLiteral("Results cleared"), std::move(cleared));
+    results_->hideAll([this](std::optional<HiddenResults> hidden) {
+        showPage(Page::Results);
+        if (!hidden) {
+            _snack(QStringLiteral("Could not clear the results."));
+        } else if (hidden->count > 0) {
+            offerToRestore(QStringLiteral("Results cleared"), hidden->batch);
+        }
+    });
 }
 
-void AppShell::offerToRestore(const QString& notice,
-                              std::shared_ptr<std::vector<ResultRecord>> removed) {
-    notices_->post(notice, NoticeAction{QStringLiteral("Undo"), [this, removed] {
-                                            state_.restoreResults(std::move(*removed));
-                                            _saveResults();
-                                            if (shownPage_ == Page::Results) {
-                                                showPage(Page::Results);
-                                            }
+void AppShell::offerToRestore(const QString& notice, std::int64_t batch) {
+    notices_->post(notice, NoticeAction{QStringLiteral("Undo"), [this, batch] {
+                                            results_->unhide(batch, [this](bool) {
+                                                if (shownPage_ == Page::Results) {
+                                                    showPage(Page::Results);
+                                                }
+                                            });
                                         }});
 }
 
@@ -823,21 +865,23 @@ void AppShell::deleteOldResults() {
     dialog.addAction(QStringLiteral("Cancel"), false);
     dialog.addAction(QStringLiteral("Delete"), true, true);
     day->setFocus();
-    if (dialog.exec() != QDialog::Accepted) {
+    if (dialog.exec() != QDialog::Accepted || results_ == nullptr) {
         return;
     }
     const QString dayText = day->date().toString(Qt::ISODate);
-    auto removed = std::make_shared<std::vector<ResultRecord>>(
-        state_.removeResultsBefore(dayText.toStdString()));
-    if (removed->empty()) {
-        _snack(QStringLiteral("No results from before %1").arg(dayText));
-        return;
-    }
-    _saveResults();
-    showPage(Page::Results);
-    const QString text =
-        QStringLiteral("Deleted %1 results from before %2").arg(removed->size()).arg(dayText);
-    offerToRestore(text, std::move(removed));
+    results_->hideBefore(dayText.toStdString(), [this,
+                                                 dayText](std::optional<HiddenResults> hidden) {
+        if (!hidden) {
+            _snack(QStringLiteral("Could not delete the results."));
+        } else if (hidden->count == 0) {
+            _snack(QStringLiteral("No results from before %1").arg(dayText));
+        } else {
+            showPage(Page::Results);
+            offerToRestore(
+                QStringLiteral("Deleted %1 results from before %2").arg(hidden->count).arg(dayText),
+                hidden->batch);
+        }
+    });
 }
 
 void AppShell::selectDestination(int index) {

@@ -5,7 +5,6 @@
 #include "app/import/import_flow.h"
 #include "app/model/exam_draft_store.h"
 #include "app/model/exam_save.h"
-#include "app/model/result_store.h"
 #include "app/shell/shell_state.h"
 #include "app/ui/notice_bar.h"
 
@@ -37,6 +36,7 @@ class ImportView;
 class LoginScreen;
 class NavigationRail;
 class NoticeBar;
+class ResultArchive;
 struct Platform;
 class Theme;
 
@@ -59,6 +59,8 @@ public:
         // Where a running attempt is kept, to be resumed after a crash; none keeps
         // it in memory only.
         AttemptJournalStore* journal = nullptr;
+        // The results database; none keeps the results for the run only.
+        std::filesystem::path resultsDatabase = {};
     };
 
     // The rail shows its labels only when the window is wider than this.
@@ -70,6 +72,8 @@ public:
     const ShellState& state() const { return state_; }
     NoticeBar* notices() const { return notices_; }
 
+    // The stored results; none until the window is up.
+    ResultArchive* results() const { return results_.get(); }
     // Shows a notice at the bottom of the window; later ones wait their turn.
     void _snack(const QString& text);
 
@@ -78,7 +82,8 @@ protected:
 
 private:
     void _loadResults();
-    bool _saveResults();
+    // Stores a finished attempt, then shows the results page.
+    void _saveResults(ResultRecord record);
     void _loadLocalUsers();
     void _signIn(const std::string& userId, const std::string& password);
     void _importExamText();
@@ -116,7 +121,7 @@ private:
     // Asks for a day and deletes every attempt before it, with an Undo.
     void deleteOldResults();
     // The notice after results were removed, with an Undo that brings them back.
-    void offerToRestore(const QString& notice, std::shared_ptr<std::vector<ResultRecord>> removed);
+    void offerToRestore(const QString& notice, std::int64_t batch);
     void selectDestination(int index);
     void logout();
     void updateRail();
@@ -124,7 +129,8 @@ private:
     Platform& platform_;
     Theme& theme_;
     ShellState state_;
-    ResultStore resultStore_;
+    std::filesystem::path resultsFile_;
+    std::unique_ptr<ResultArchive> results_;
     BiometricArming arming_;
     UserTable _localUsers;
     QPixmap logo_;

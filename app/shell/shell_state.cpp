@@ -3,7 +3,6 @@
 #include "app/accounts/user_table.h"
 
 #include <array>
-#include <iterator>
 
 namespace orvanta {
 
@@ -50,21 +49,12 @@ bool ShellState::canClearResults() const {
     return RoleRights::of(currentRole_).mayClearResults;
 }
 
-std::vector<ResultRecord> ShellState::visibleResults() const {
-    if (RoleRights::of(currentRole_).seesAllResults) {
-        return results_;
+ResultFilter ShellState::visibleResults() const {
+    ResultFilter filter;
+    if (!RoleRights::of(currentRole_).seesAllResults) {
+        filter.username = currentUser_.value_or(std::string());
     }
-    std::vector<ResultRecord> own;
-    for (const ResultRecord& record : results_) {
-        if (currentUser_ && record.username == *currentUser_) {
-            own.push_back(record);
-        }
-    }
-    return own;
-}
-
-void ShellState::resultsLoaded(std::vector<ResultRecord> results) {
-    results_ = std::move(results);
+    return filter;
 }
 
 void ShellState::examExited() {
@@ -77,67 +67,13 @@ void ShellState::startPractice(std::vector<std::size_t> questions) {
     selectedPage_ = Page::TakeExam;
 }
 
-std::string ShellState::lastCandidateName() const {
-    if (!currentUser_) {
-        return {};
-    }
-    for (const ResultRecord& record : results_) {
-        if (record.username == *currentUser_ && !record.candidate.empty()) {
-            return record.candidate;
-        }
-    }
-    return {};
-}
-
-void ShellState::attemptFinished(ResultRecord record) {
+void ShellState::attemptFinished() {
     practice_.clear();
-    results_.insert(results_.begin(), std::move(record));
     selectedPage_ = Page::Results;
-}
-
-std::vector<ResultRecord> ShellState::clearResults() {
-    return std::exchange(results_, {});
 }
 
 bool ShellState::canDeleteOldResults() const {
     return RoleRights::of(currentRole_).mayDeleteOldResults;
-}
-
-namespace {
-
-bool startsWithDay(std::string_view text) {
-    if (text.size() < 10 || text[4] != '-' || text[7] != '-') {
-        return false;
-    }
-    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-std::vector<ResultRecord> ShellState::removeResultsBefore(std::string_view day) {
-    std::vector<ResultRecord> removed;
-    if (!startsWithDay(day)) {
-        return removed;
-    }
-    const std::string_view date = day.substr(0, 10);
-    std::vector<ResultRecord> kept;
-    for (ResultRecord& record : results_) {
-        const std::string_view stamp = record.timestamp;
-        const bool older = startsWithDay(stamp) && stamp.substr(0, 10) < date;
-        (older ? removed : kept).push_back(std::move(record));
-    }
-    results_ = std::move(kept);
-    return removed;
-}
-
-void ShellState::restoreResults(std::vector<ResultRecord> cleared) {
-    results_.insert(results_.end(), std::make_move_iterator(cleared.begin()),
-                    std::make_move_iterator(cleared.end()));
 }
 
 } // namespace orvanta

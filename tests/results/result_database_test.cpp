@@ -193,6 +193,43 @@ TEST(ResultDatabase, AWriterThatHoldsTheFileMakesAnInsertFailAsBusy) {
     EXPECT_EQ(other->count(), 1);
 }
 
+TEST(ResultDatabase, DeletingOldResultsTakesOnlyDatedAttemptsBeforeTheDay) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    const std::vector<std::pair<std::string, std::string>> oldestFirst = {
+        {"old", "2024-01-02 10:00:00"},        {"not a date", "yesterday"},
+        {"day before", "2026-05-30 23:59:59"}, {"undated", ""},
+        {"that day", "2026-05-31 00:00:00"},   {"new", "2026-06-01 08:00:00"}};
+    for (const auto& [title, stamp] : oldestFirst) {
+        db->insert(attempt(title, stamp));
+    }
+    // A day that is no date removes nothing.
+    EXPECT_EQ(db->hideBefore("31.05.2026")->count, 0);
+    const std::optional<HiddenResults> removed = db->hideBefore("2026-05-31");
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_EQ(removed->count, 2);
+    EXPECT_THAT(users(db->newest({}, 0, 10)),
+                ElementsAre("new", "that day", "undated", "not a date"));
+    // Undo puts them back in their places.
+    db->unhide(removed->batch);
+    EXPECT_THAT(users(db->newest({}, 0, 10)),
+                ElementsAre("new", "that day", "undated", "day before", "not a date", "old"));
+}
+
+TEST(ResultDatabase, UndoingAClearBringsTheListBackBehindNewerRecords) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    for (const char* user : {"c", "b", "a"}) {
+        db->insert(attempt(user, "2026-01-01 09:00:00"));
+    }
+    const std::optional<HiddenResults> cleared = db->hideAll();
+    ASSERT_TRUE(cleared.has_value());
+    db->insert(attempt("new", "2026-01-02 09:00:00"));
+    EXPECT_THAT(users(db->newest({}, 0, 10)), ElementsAre("new"));
+    db->unhide(cleared->batch);
+    EXPECT_THAT(users(db->newest({}, 0, 10)), ElementsAre("new", "a", "b", "c"));
+}
+
 struct MoveFixture : ::testing::Test {
     TempFolder folder;
     InMemoryPreferencesStore preferences;

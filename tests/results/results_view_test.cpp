@@ -37,11 +37,11 @@ using ResultsViewTest = ThemedTest;
 
 TEST_F(ResultsViewTest, RowsShowOutcomeTitleAndWhoAndOpenIntoCards) {
     int clears = 0;
-    ResultsView view(ResultsView::Inputs{
-        theme,
-        {record("ann", true, "Q1 correct\n\nQ2 wrong\nQ3 skipped"), record("bob", false, "")},
-        true,
-        [&clears] { ++clears; }});
+    ResultsView view(
+        ResultsView::Inputs{theme,
+                            listedRows({record("ann", true, "Q1 correct\n\nQ2 wrong\nQ3 skipped"),
+                                        record("bob", false, "")}),
+                            true, [&clears] { ++clears; }});
     view.resize(900, 700);
     view.show();
     QTest::qWait(5);
@@ -76,7 +76,8 @@ TEST_F(ResultsViewTest, RowsShowOutcomeTitleAndWhoAndOpenIntoCards) {
 }
 
 TEST_F(ResultsViewTest, NoClearWithoutTheRight) {
-    ResultsView view(ResultsView::Inputs{theme, {record("ann", true, "")}, false, [] {}});
+    ResultsView view(
+        ResultsView::Inputs{theme, listedRows({record("ann", true, "")}), false, [] {}});
     EXPECT_EQ(view.findChild<QAbstractButton*>(QStringLiteral("clearResultsButton")), nullptr);
 }
 
@@ -92,12 +93,9 @@ TEST_F(ResultsViewTest, ShowsTheCandidateAndFlagsAndOffersARetake) {
     flagged.flagged = {2};
     ResultRecord allRight = record("ann", true, R"({"number":1,"status":"correct"})");
     std::vector<std::string> retaken;
-    ResultsView view(
-        ResultsView::Inputs{theme,
-                            {flagged, allRight, record("bob", false, "Q1 wrong")},
-                            false,
-                            [] {},
-                            [&retaken](const ResultRecord& r) { retaken.push_back(r.candidate); }});
+    ResultsView view(ResultsView::Inputs{
+        theme, listedRows({flagged, allRight, record("bob", false, "Q1 wrong")}), false, [] {},
+        [&retaken](const ResultRecord& r) { retaken.push_back(r.candidate); }});
     view.resize(900, 700);
     view.show();
     QTest::qWait(5);
@@ -133,7 +131,7 @@ TEST_F(ResultsViewTest, ShowsTheCandidateAndFlagsAndOffersARetake) {
     EXPECT_FALSE(right->findChild<QAbstractButton*>(QStringLiteral("retakeButton"))->isEnabled());
     EXPECT_EQ(labelText(right, "resultFlagged"), QString());
 
-    ResultsView plain(ResultsView::Inputs{theme, {flagged}, false, [] {}});
+    ResultsView plain(ResultsView::Inputs{theme, listedRows({flagged}), false, [] {}});
     auto* plainRow = plain.findChild<ExpandableRow*>(QStringLiteral("resultRow0"));
     plainRow->setExpanded(true);
     EXPECT_EQ(plainRow->findChild<QAbstractButton*>(QStringLiteral("retakeButton")), nullptr);
@@ -190,7 +188,7 @@ TEST_F(ResultsViewTest, ManyRecordsAreMadeAsTheListScrolls) {
     for (int i = 0; i < 1000; ++i) {
         records.push_back(record("user" + std::to_string(i), i % 2 == 0, "Q1 correct"));
     }
-    ResultsView view(ResultsView::Inputs{theme, records, true, [] {}});
+    ResultsView view(ResultsView::Inputs{theme, listedRows(records), true, [] {}});
     view.resize(900, 700);
     view.show();
     QTest::qWait(20);
@@ -215,8 +213,8 @@ TEST_F(ResultsViewTest, LongTextsFitThePageWidth) {
     ResultRecord longRecord = record(word, true, "Q1 " + word + " correct");
     longRecord.examTitle = word;
     ResultsView shortView(
-        ResultsView::Inputs{theme, {record("ann", true, "Q1 correct")}, true, [] {}});
-    ResultsView view(ResultsView::Inputs{theme, {longRecord}, true, [] {}});
+        ResultsView::Inputs{theme, listedRows({record("ann", true, "Q1 correct")}), true, [] {}});
+    ResultsView view(ResultsView::Inputs{theme, listedRows({longRecord}), true, [] {}});
     EXPECT_EQ(view.minimumSizeHint().width(), shortView.minimumSizeHint().width());
     view.resize(900, 700);
     view.show();

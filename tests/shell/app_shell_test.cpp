@@ -9,6 +9,7 @@
 #include "app/import/import_view.h"
 #include "app/model/exam_draft_store.h"
 #include "app/model/result_store.h"
+#include "app/results/result_archive.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/mobile_exam_shell.h"
 #include "app/text/base64.h"
@@ -61,6 +62,7 @@ constexpr char kBank[] = "Q: Which protocol resolves names?\nA. DNS\nB. DHCP\nAn
 
 class AppShellTest : public ThemedTest {
 protected:
+    test_support::TempFolder dataFolder;
     void SetUp() override {
         // Stored logins in the form earlier versions wrote them.
         fake.preferences.setString(
@@ -75,11 +77,39 @@ protected:
                     ExamDraftStore* drafts = nullptr) {
         AppShell::Inputs inputs{fake.platform, theme, kOwnerPassword, kKey, {}, noticeDuration};
         inputs.drafts = drafts;
+        inputs.resultsDatabase = resultsFile();
         shell = std::make_unique<AppShell>(std::move(inputs));
         shell->resize(1280, 720);
         shell->show();
         settle();
         return *shell;
+    }
+
+    std::filesystem::path resultsFile() const { return dataFolder.path() / "results.sqlite"; }
+
+    // Stored results, as another connection reads them once every write is done;
+    // newest first, with their details.
+    std::vector<ResultRecord> stored() {
+        std::vector<ResultRecord> records;
+        if (shell != nullptr && shell->results() != nullptr) {
+            shell->results()->waitForWrites();
+        }
+        ResultDatabase::Opened opened = ResultDatabase::open(resultsFile(), true);
+        if (opened.database == nullptr) {
+            return records;
+        }
+        for (StoredResult& row : opened.database->newest({}, 0, 1000, true)) {
+            records.push_back(std::move(row.record));
+        }
+        return records;
+    }
+
+    // Results in the database before the shell starts, given as a JSON list,
+    // newest first.
+    void seedResults(const std::string& list) {
+        ResultDatabase::Opened opened = ResultDatabase::open(resultsFile());
+        ASSERT_NE(opened.database, nullptr);
+        ASSERT_TRUE(opened.database->insertMoved(*ResultStore::parse(list), list));
     }
 
     void settle() {
@@ -683,7 +713,7 @@ TEST_F(AppShellTest, ASubmittedAttemptIsStoredAndShownFirstOnTheResultsPage) {
     importFile();
     click("railDestination3");
     ASSERT_TRUE(showing("resultsView"));
-    const std::size_t before = shell->state().results().size();
+    const std::size_t before = stored().size();
     ASSERT_EQ(before, 0u);
     ASSERT_EQ(find("resultRow0"), nullptr);
 
@@ -699,12 +729,11 @@ TEST_F(AppShellTest, ASubmittedAttemptIsStoredAndShownFirstOnTheResultsPage) {
     submitAnyway();
 
     EXPECT_TRUE(showing("resultsView"));
-    ASSERT_EQ(shell->state().results().size(), before + 1);
-    EXPECT_EQ(shell->state().results().front().username, "ann");
-    EXPECT_EQ(shell->state().results().front().total, 2);
-    const std::vector<ResultRecord> stored = ResultStore(fake.preferences).load();
-    ASSERT_EQ(stored.size(), before + 1);
-    EXPECT_EQ(stored.front(), shell->state().results().front());
+    const std::vector<ResultRecord> records = stored();
+    ASSERT_EQ(records.size(), before + 1);
+    EXPECT_EQ(records.front().username, "ann");
+    EXPECT_EQ(records.front().total, 2);
+    EXPECT_EQ(records.front().candidate, "Ann Lee");
     // The page is made anew and lists it.
     auto* first = find<QWidget>("resultRow0");
     ASSERT_NE(first, nullptr);
@@ -736,8 +765,8 @@ TEST_F(AppShellTest, ARetakeRunsTheWrongQuestionsUnderTheLastNameWithExtraTime) 
     exam->findPart<QAbstractButton>("nextButton")->click(); // the second is left out
     settle();
     submitAnyway();
-    ASSERT_EQ(shell->state().results().size(), 1u);
-    EXPECT_EQ(shell->state().results().front().candidate, "Ann Lee");
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored().front().candidate, "Ann Lee");
 
     auto* row = find<ExpandableRow>("resultRow0");
     ASSERT_NE(row, nullptr);
@@ -786,8 +815,9 @@ TEST_F(AppShellTest, AnImportLandingUnderARunningAttemptLeavesItsQuestionsAndSco
     exam->findPart<QAbstractButton>("nextButton")->click(); // the last question submits
     settle();
 
-    ASSERT_EQ(shell->state().results().size(), 1u);
-    const ResultRecord& record = shell->state().results().front();
+    const std::vector<ResultRecord> records = stored();
+    ASSERT_EQ(records.size(), 1u);
+    const ResultRecord& record = records.front();
     EXPECT_EQ(record.examTitle, "Untitled Exam");
     EXPECT_EQ(record.total, 2);
     EXPECT_EQ(record.score, 2);
@@ -839,12 +869,12 @@ TEST_F(AppShellTest, AnAttemptWithADragAndDropAnswerEndsStoredAndFirstOnResults)
     settle();
     submitAnyway(); // six of the seven questions are unanswered
     EXPECT_TRUE(showing("resultsView"));
-    ASSERT_FALSE(shell->state().results().empty());
-    const ResultRecord& record = shell->state().results().front();
+    const std::vector<ResultRecord> records = stored();
+    ASSERT_FALSE(records.empty());
+    const ResultRecord& record = records.front();
     EXPECT_EQ(record.username, "tim");
     EXPECT_EQ(record.total, 7);
     EXPECT_NE(record.details.find(R"("selectedMap":{"S2":"T1"})"), std::string::npos);
-    EXPECT_EQ(ResultStore(fake.preferences).load().front(), record);
     EXPECT_NE(find("resultRow0"), nullptr);
 }
 
@@ -1066,10 +1096,9 @@ TEST_F(DragDropAuthoringTest, AQuestionDrawnAndMappedInTheEditorIsSavedWithItsPi
     }
     ASSERT_EQ(canvas->workingMapping(), (LabelMap{{"S1", "T2"}, {"S2", "T1"}}));
     exam->findPart<QAbstractButton>("examSubmitButton")->click();
-    settle();
-    ASSERT_TRUE(showing("resultsView"));
-    ASSERT_EQ(shell->state().results().size(), 1u);
-    EXPECT_EQ(shell->state().results().front().score, 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return showing("resultsView"); }, 3000));
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored().front().score, 1);
     auto* row = find<ExpandableRow>("resultRow0");
     ASSERT_NE(row, nullptr);
     row->setExpanded(true);
@@ -1110,12 +1139,34 @@ TEST_F(AppShellTest, ThemeSwitchRestylesWithoutTouchingTheSession) {
     EXPECT_EQ(subtitleInk(), QColor(0, 0, 0, 138));
 }
 
-TEST_F(AppShellTest, StoredResultsAreLoadedAtStart) {
-    fake.preferences.setString("results",
-                               R"([{"username":"ann","exam_title":"Quiz","score":1,"total":2}])");
+// Results that earlier versions kept in the preferences move into the database
+// at the first start, and their text is kept beside it.
+TEST_F(AppShellTest, StoredResultsMoveIntoTheDatabaseAtStart) {
+    const std::string list =
+        R"([{"username":"ann","exam_title":"Quiz","score":1,"total":2,"details":"Q1 correct"}])";
+    fake.preferences.setString("results", list);
     start();
-    ASSERT_EQ(shell->state().results().size(), 1u);
-    EXPECT_EQ(shell->state().results().front().examTitle, "Quiz");
+    const std::vector<ResultRecord> records = stored();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().examTitle, "Quiz");
+    EXPECT_EQ(records.front().details, "Q1 correct");
+    EXPECT_FALSE(fake.preferences.getString("results").has_value());
+    EXPECT_EQ(test_support::readFile(dataFolder.path() / "preferences.results-backup-1.json"),
+              list);
+    EXPECT_EQ(notice(), "Moved 1 results into the results database; the old list is kept in "
+                        "preferences.results-backup-1.json.");
+}
+
+// A file in the database's place that is none is kept aside, the run goes on
+// with a new one, and the user is told.
+TEST_F(AppShellTest, AnUnreadableResultsFileIsKeptAsideAndANewOneStarted) {
+    dataFolder.write("results.sqlite", std::string(4096, 'x'));
+    start();
+    EXPECT_EQ(notice(), "results.sqlite is not a results database this program can read. It was "
+                        "kept as results.unreadable-1.sqlite; a new one was started.");
+    EXPECT_EQ(test_support::readFile(dataFolder.path() / "results.unreadable-1.sqlite"),
+              std::string(4096, 'x'));
+    EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(AppShellTest, CreatedLoginsTakeTheirRoleFromTheCreator) {
@@ -1198,9 +1249,8 @@ TEST_F(AppShellTest, CreateLoginRefusesEmptyAndTakenUserIds) {
                            "Encrypted local login created for admin with admin privileges."}));
 }
 
-TEST_F(AppShellTest, ResultsByRoleAndClearStoresTheEmptyList) {
-    fake.preferences.setString(
-        "results",
+TEST_F(AppShellTest, ResultsByRoleAndClearEmptiesTheStore) {
+    seedResults(
         R"([{"username":"ann","exam_title":"Mine","details":"Q1 correct"},)"
         R"({"username":"Ann","exam_title":"Not mine"},{"username":"tom","exam_title":"T"}])");
     start();
@@ -1216,16 +1266,18 @@ TEST_F(AppShellTest, ResultsByRoleAndClearStoresTheEmptyList) {
     click("railDestination3");
     EXPECT_NE(find("resultRow2"), nullptr);
     click("clearResultsButton");
-    EXPECT_EQ(find("resultRow0"), nullptr);
-    EXPECT_TRUE(shell->state().results().empty());
-    EXPECT_EQ(fake.preferences.getString("results"), "[]");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return find("resultRow0") == nullptr; }, 3000));
+    EXPECT_TRUE(stored().empty());
+    // Still empty after a restart.
+    shell.reset();
+    start();
+    EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(AppShellTest, ExportWritesTheListedAttemptsAsCsvWhereTheUserChose) {
-    fake.preferences.setString(
-        "results", R"([{"username":"ann","exam_title":"=Mine","score":3,"total":4,"percent":75,)"
-                   R"("details":"{\"number\":1,\"type\":\"single\",\"status\":\"correct\"}"},)"
-                   R"({"username":"tom","exam_title":"Not ann's"}])");
+    seedResults(R"([{"username":"ann","exam_title":"=Mine","score":3,"total":4,"percent":75,)"
+                R"("details":"{\"number\":1,\"type\":\"single\",\"status\":\"correct\"}"},)"
+                R"({"username":"tom","exam_title":"Not ann's"}])");
     start();
     signIn(QStringLiteral("ann"), QStringLiteral("ann-pw"));
     click("railDestination3");
@@ -1259,12 +1311,18 @@ TEST_F(AppShellTest, ExportWritesTheListedAttemptsAsCsvWhereTheUserChose) {
     EXPECT_NE(answers.find("\r\nann,,'=Mine,,1,single,yes,"), std::string::npos) << answers;
 }
 
+std::vector<std::string> titlesOf(const std::vector<ResultRecord>& records) {
+    std::vector<std::string> out;
+    for (const ResultRecord& r : records) {
+        out.push_back(r.examTitle);
+    }
+    return out;
+}
+
 TEST_F(AppShellTest, TheOwnerDeletesAttemptsBeforeADayAndUndoBringsThemBack) {
-    const std::string stored =
-        R"([{"username":"ann","exam_title":"Recent","timestamp":"2026-03-02 09:00:00"},)"
-        R"({"username":"bob","exam_title":"Old","timestamp":"2025-01-05 10:00:00"},)"
-        R"({"username":"ann","exam_title":"Undated"}])";
-    fake.preferences.setString("results", stored);
+    seedResults(R"([{"username":"ann","exam_title":"Recent","timestamp":"2026-03-02 09:00:00"},)"
+                R"({"username":"bob","exam_title":"Old","timestamp":"2025-01-05 10:00:00"},)"
+                R"({"username":"ann","exam_title":"Undated"}])");
     start();
     signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
     click("railDestination3");
@@ -1273,7 +1331,7 @@ TEST_F(AppShellTest, TheOwnerDeletesAttemptsBeforeADayAndUndoBringsThemBack) {
 
     signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
     click("railDestination3");
-    const std::vector<ResultRecord> before = shell->state().results();
+    const std::vector<ResultRecord> before = stored();
     const auto deleteBefore = [&](QDate day, const char* action) {
         QTimer::singleShot(0, [day, action] {
             QWidget* dialog = QApplication::activeModalWidget();
@@ -1287,55 +1345,44 @@ TEST_F(AppShellTest, TheOwnerDeletesAttemptsBeforeADayAndUndoBringsThemBack) {
         click("deleteOldResultsButton");
     };
     deleteBefore(QDate(2026, 1, 1), "Cancel");
-    EXPECT_EQ(shell->state().results(), before);
+    EXPECT_EQ(stored(), before);
 
     deleteBefore(QDate(2026, 1, 1), "Delete");
-    ASSERT_EQ(shell->state().results().size(), 2u);
-    EXPECT_EQ(ResultStore(fake.preferences).load(), shell->state().results());
-    EXPECT_EQ(notice(), "Deleted 1 results from before 2026-01-01");
-    // Undo brings the deleted attempt back behind those kept, and stores the list.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return notice() == "Deleted 1 results from before 2026-01-01"; }, 3000));
+    EXPECT_EQ(titlesOf(stored()), (std::vector<std::string>{"Recent", "Undated"}));
+    EXPECT_EQ(find("resultRow2"), nullptr);
+    // Undo brings the deleted attempt back in its place.
     click("noticeAction");
-    const auto titles = [](const std::vector<ResultRecord>& records) {
-        std::vector<std::string> out;
-        for (const ResultRecord& r : records) {
-            out.push_back(r.examTitle);
-        }
-        return out;
-    };
-    EXPECT_EQ(titles(shell->state().results()),
-              (std::vector<std::string>{"Recent", "Undated", "Old"}));
-    EXPECT_EQ(ResultStore(fake.preferences).load(), shell->state().results());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("resultRow2") != nullptr; }, 3000));
+    EXPECT_EQ(stored(), before);
 
-    const std::vector<ResultRecord> restored = shell->state().results();
     deleteBefore(QDate(2020, 1, 1), "Delete");
-    EXPECT_EQ(notice(), "No results from before 2020-01-01");
-    EXPECT_EQ(shell->state().results(), restored);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return notice() == "No results from before 2020-01-01"; }, 3000));
+    EXPECT_EQ(stored(), before);
 }
 
-TEST_F(AppShellTest, UndoAfterClearPutsTheExactListBackAndStoresIt) {
-    const std::string stored =
+TEST_F(AppShellTest, UndoAfterClearPutsTheExactListBack) {
+    seedResults(
         R"([{"username":"ann","exam_title":"First","score":3,"total":4,"details":"Q1 correct"},)"
-        R"({"username":"tom","exam_title":"Second","passed":true}])";
-    fake.preferences.setString("results", stored);
+        R"({"username":"tom","exam_title":"Second","passed":true}])");
     start();
     signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
-    const std::vector<ResultRecord> before = shell->state().results();
+    const std::vector<ResultRecord> before = stored();
     ASSERT_EQ(before.size(), 2u);
     click("railDestination3");
     click("clearResultsButton");
-    EXPECT_EQ(fake.preferences.getString("results"), "[]");
-    EXPECT_EQ(notice(), "Results cleared");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice() == "Results cleared"; }, 3000));
+    EXPECT_TRUE(stored().empty());
     auto* undo = find<QAbstractButton>("noticeAction");
     ASSERT_NE(undo, nullptr);
     ASSERT_TRUE(undo->isVisible());
     EXPECT_EQ(undo->text(), "Undo");
 
     click("noticeAction");
-    EXPECT_EQ(shell->state().results(), before);
-    EXPECT_NE(find("resultRow1"), nullptr);
-    // What is stored reads back as the same records.
-    ResultStore reread(fake.preferences);
-    EXPECT_EQ(reread.load(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("resultRow1") != nullptr; }, 3000));
+    EXPECT_EQ(stored(), before);
     // The notice is gone, and with it the chance to undo twice.
     EXPECT_EQ(notice(), "");
     EXPECT_FALSE(undo->isVisible());

@@ -19,13 +19,6 @@ SignInOutcome signedInAs(std::string user, std::optional<std::string> role) {
     return outcome;
 }
 
-ResultRecord recordOf(std::string user, std::string title) {
-    ResultRecord record;
-    record.username = std::move(user);
-    record.examTitle = std::move(title);
-    return record;
-}
-
 TEST(ShellStateTest, PageTitlesInRailOrderAndOrvantaOutside) {
     const std::vector<std::pair<int, std::string>> cases = {
         {0, "Exam Builder"}, {1, "Import Questions"}, {2, "Take Exam"}, {3, "Results"},
@@ -72,19 +65,15 @@ TEST(ShellStateTest, HeaderSubtitleNamesExamCountAndUser) {
 }
 
 TEST(ShellStateTest, StudentsSeeOnlyTheirOwnRecordsByExactName) {
-    ShellState state(Exam{}, {recordOf("ann", "a1"), recordOf("Ann", "A"), recordOf("bob", "b"),
-                              recordOf("ann", "a2")});
+    ShellState state;
     state.signIn(signedInAs("ann", "student"));
-    std::vector<std::string> titles;
-    for (const ResultRecord& record : state.visibleResults()) {
-        titles.push_back(record.examTitle);
-    }
-    EXPECT_EQ(titles, (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(state.visibleResults().username, "ann");
+    EXPECT_FALSE(state.visibleResults().examTitle.has_value());
     EXPECT_FALSE(state.canClearResults());
     EXPECT_TRUE(state.builderReadOnly());
 
     state.signIn(signedInAs("Admin", "owner"));
-    EXPECT_EQ(state.visibleResults().size(), 4u);
+    EXPECT_FALSE(state.visibleResults().username.has_value());
     EXPECT_TRUE(state.canClearResults());
     EXPECT_FALSE(state.builderReadOnly());
 }
@@ -103,13 +92,11 @@ TEST(ShellStateTest, ExamExitReturnsToTheRoleStartPage) {
     }
 }
 
-TEST(ShellStateTest, FinishedAttemptGoesFirstAndShowsResults) {
-    ShellState state(Exam{}, {recordOf("ann", "older")});
+TEST(ShellStateTest, AFinishedAttemptShowsTheResults) {
+    ShellState state;
     state.signIn(signedInAs("ann", "student"));
     state.selectDestination(indexOf(Page::TakeExam));
-    state.attemptFinished(recordOf("ann", "newest"));
-    ASSERT_EQ(state.results().size(), 2u);
-    EXPECT_EQ(state.results().front().examTitle, "newest");
+    state.attemptFinished();
     EXPECT_EQ(state.selectedPage(), Page::Results);
 }
 
@@ -120,7 +107,7 @@ TEST(ShellStateTest, PracticeLastsUntilTheExamPageIsLeft) {
     state.startPractice({3, 1});
     EXPECT_EQ(state.selectedPage(), Page::TakeExam);
     EXPECT_EQ(state.practice(), (std::vector<std::size_t>{3, 1}));
-    state.attemptFinished(recordOf("ann", "practice"));
+    state.attemptFinished();
     EXPECT_TRUE(state.practice().empty());
 
     state.startPractice({2});
@@ -129,34 +116,16 @@ TEST(ShellStateTest, PracticeLastsUntilTheExamPageIsLeft) {
     EXPECT_EQ(state.selectedPage(), Page::Import);
 }
 
-// The start screen opens with the name this login used last; names of other
-// logins, and records without a name, do not count.
-TEST(ShellStateTest, LastCandidateNameIsTheNewestOfTheSignedInUser) {
-    ResultRecord bob = recordOf("bob", "x");
-    bob.candidate = "Bob";
-    ResultRecord annOld = recordOf("ann", "x");
-    annOld.candidate = "Ann Old";
-    ResultRecord annNew = recordOf("ann", "x");
-    annNew.candidate = "Ann New";
-    ShellState state(Exam{}, {bob, recordOf("ann", "no name"), annNew, annOld});
-    EXPECT_EQ(state.lastCandidateName(), "") << "nobody signed in";
-    state.signIn(signedInAs("ann", "student"));
-    EXPECT_EQ(state.lastCandidateName(), "Ann New");
-    state.signIn(signedInAs("Ann", "student"));
-    EXPECT_EQ(state.lastCandidateName(), "");
-}
-
-TEST(ShellStateTest, LogoutKeepsExamResultsAndPage) {
+TEST(ShellStateTest, LogoutKeepsExamAndPage) {
     Exam exam;
     exam.title = "Kept";
-    ShellState state(exam, {recordOf("x", "r")});
+    ShellState state(exam);
     state.signIn(signedInAs("Admin", "owner"));
     state.selectDestination(indexOf(Page::Settings));
     state.logout();
     EXPECT_FALSE(state.isSignedIn());
     EXPECT_FALSE(state.currentRole().has_value());
     EXPECT_EQ(state.exam().title, "Kept");
-    EXPECT_EQ(state.results().size(), 1u);
     EXPECT_EQ(state.selectedPage(), Page::Settings);
     state.signIn(signedInAs("bob", "student"));
     EXPECT_EQ(state.selectedPage(), Page::Import);
@@ -178,67 +147,12 @@ TEST(ShellStateTest, NumberFieldsReadWholeNumbersWithTheirOwnFallbacks) {
     }
 }
 
-TEST(ShellStateTest, DeletingOldResultsTakesOnlyDatedAttemptsBeforeTheDay) {
-    const auto stamped = [](std::string title, std::string timestamp) {
-        ResultRecord record = recordOf("ann", std::move(title));
-        record.timestamp = std::move(timestamp);
-        return record;
-    };
-    const std::vector<ResultRecord> stored = {
-        stamped("new", "2026-06-01 08:00:00"),
-        stamped("that day", "2026-05-31 00:00:00"),
-        stamped("undated", ""),
-        stamped("day before", "2026-05-30 23:59:59"),
-        stamped("not a date", "yesterday"),
-        stamped("old", "2024-01-02 10:00:00"),
-    };
-    ShellState state(Exam{}, stored);
+TEST(ShellStateTest, OnlyTheOwnerDeletesOldResults) {
+    ShellState state;
     state.signIn(signedInAs("Admin", "owner"));
     EXPECT_TRUE(state.canDeleteOldResults());
-    // A day that is no date removes nothing.
-    EXPECT_TRUE(state.removeResultsBefore("31.05.2026").empty());
-
-    const std::vector<ResultRecord> removed = state.removeResultsBefore("2026-05-31");
-    std::vector<std::string> titles;
-    for (const ResultRecord& r : removed) {
-        titles.push_back(r.examTitle);
-    }
-    EXPECT_EQ(titles, (std::vector<std::string>{"day before", "old"}));
-    ASSERT_EQ(state.results().size(), 4u);
-    EXPECT_EQ(state.results()[2].examTitle, "undated");
-
-    // Undo brings them back; older attempts come after the kept ones, as before.
-    state.restoreResults(removed);
-    std::vector<std::string> after;
-    for (const ResultRecord& r : state.results()) {
-        after.push_back(r.examTitle);
-    }
-    EXPECT_EQ(after, (std::vector<std::string>{"new", "that day", "undated", "not a date",
-                                               "day before", "old"}));
-
     state.signIn(signedInAs("Admin", "admin"));
     EXPECT_FALSE(state.canDeleteOldResults());
-}
-
-TEST(ShellStateTest, UndoingAClearBringsBackTheExactListBehindNewerRecords) {
-    ShellState state(Exam{}, {recordOf("ann", "a"), recordOf("bob", "b"), recordOf("ann", "c")});
-    state.signIn(signedInAs("Admin", "owner"));
-    const std::vector<ResultRecord> before = state.results();
-    std::vector<ResultRecord> cleared = state.clearResults();
-    EXPECT_TRUE(state.results().empty());
-    EXPECT_EQ(cleared, before);
-
-    state.restoreResults(cleared);
-    EXPECT_EQ(state.results(), before);
-
-    // A record finished after the clear stays, newest first, in front of those restored.
-    cleared = state.clearResults();
-    state.attemptFinished(recordOf("ann", "new"));
-    state.restoreResults(std::move(cleared));
-    ASSERT_EQ(state.results().size(), 4u);
-    EXPECT_EQ(state.results().front().examTitle, "new");
-    EXPECT_EQ(std::vector<ResultRecord>(state.results().begin() + 1, state.results().end()),
-              before);
 }
 
 } // namespace
