@@ -46,10 +46,13 @@ QDateEdit* periodEdit(const QString& name, const QString& accessibleName) {
     return edit;
 }
 
-QLabel* caption(const QString& text, const Theme& theme, QWidget* buddy = nullptr) {
+constexpr char kQuietProperty[] = "quietCaption";
+constexpr char kFigureProperty[] = "figureValue";
+
+// Quiet text; restyle() gives it its colour.
+QLabel* caption(const QString& text, QWidget* buddy = nullptr) {
     auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(toQColor(theme.scheme().onSurfaceVariant).name()));
+    label->setProperty(kQuietProperty, true);
     if (buddy != nullptr) {
         label->setBuddy(buddy);
     }
@@ -57,16 +60,14 @@ QLabel* caption(const QString& text, const Theme& theme, QWidget* buddy = nullpt
 }
 
 // A caption above a value in a larger type.
-QWidget* figure(const QString& name, const Theme& theme, QLabel*& value) {
+QWidget* figure(const QString& name, QLabel*& value) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* title = caption(name, theme);
+    auto* title = caption(name);
     value = new QLabel(QStringLiteral("—"));
-    value->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 500; background: "
-                                        "transparent; color: %1;")
-                             .arg(toQColor(theme.scheme().onSurface).name()));
+    value->setProperty(kFigureProperty, true);
     value->setAccessibleName(name);
     column->addWidget(title);
     column->addWidget(value);
@@ -140,7 +141,7 @@ ItemAnalysisView::ItemAnalysisView(Inputs inputs, QWidget* parent)
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        column->addWidget(caption(label, theme_, edit));
+        column->addWidget(caption(label, edit));
         column->addWidget(edit);
         row->addWidget(box);
     }
@@ -185,11 +186,11 @@ ItemAnalysisView::ItemAnalysisView(Inputs inputs, QWidget* parent)
     auto* figureRow = new QHBoxLayout(figures);
     figureRow->setContentsMargins(0, 0, 0, 0);
     figureRow->setSpacing(32);
-    figureRow->addWidget(figure(QStringLiteral("Attempts"), theme_, attempts_));
-    figureRow->addWidget(figure(QStringLiteral("Mean score"), theme_, mean_));
-    figureRow->addWidget(figure(QStringLiteral("Median"), theme_, median_));
-    figureRow->addWidget(figure(QStringLiteral("Standard deviation"), theme_, deviation_));
-    figureRow->addWidget(figure(QStringLiteral("KR-20"), theme_, kr20_));
+    figureRow->addWidget(figure(QStringLiteral("Attempts"), attempts_));
+    figureRow->addWidget(figure(QStringLiteral("Mean score"), mean_));
+    figureRow->addWidget(figure(QStringLiteral("Median"), median_));
+    figureRow->addWidget(figure(QStringLiteral("Standard deviation"), deviation_));
+    figureRow->addWidget(figure(QStringLiteral("KR-20"), kr20_));
     figureRow->addStretch(1);
     attempts_->setObjectName(QStringLiteral("figureAttempts"));
     mean_->setObjectName(QStringLiteral("figureMean"));
@@ -229,8 +230,7 @@ ItemAnalysisView::ItemAnalysisView(Inputs inputs, QWidget* parent)
     body->addWidget(cardWith(QStringLiteral("Questions"), questions_, holder));
     auto* hint = caption(QStringLiteral("Click a question, or press Return on it, to open it in "
                                         "the Builder; open a row to see how often each option "
-                                        "was chosen."),
-                         theme_);
+                                        "was chosen."));
     hint->setWordWrap(true);
     holder->layout()->addWidget(hint);
 
@@ -247,7 +247,14 @@ ItemAnalysisView::ItemAnalysisView(Inputs inputs, QWidget* parent)
     body->addWidget(cardWith(QStringLiteral("Facility by tag"), tags_, holder));
     body->addStretch(1);
 
-    scroll_ = transparentScrollArea(results_);
+    // The results sit at the top of the scrolled body, which is empty and needs
+    // no scrolling while there are none.
+    auto* scrolled = new QWidget;
+    auto* scrolledColumn = new QVBoxLayout(scrolled);
+    scrolledColumn->setContentsMargins(0, 0, 0, 0);
+    scrolledColumn->addWidget(results_);
+    scrolledColumn->addStretch(1);
+    scroll_ = transparentScrollArea(scrolled);
     scroll_->setObjectName(QStringLiteral("analysisScroll"));
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -271,7 +278,30 @@ ItemAnalysisView::ItemAnalysisView(Inputs inputs, QWidget* parent)
     setTabOrder(last, facility_);
     setTabOrder(facility_, questions_);
     setTabOrder(questions_, tags_);
+    restyle();
     rebuild();
+}
+
+void ItemAnalysisView::restyle() {
+    const ColorScheme& s = theme_.scheme();
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->property(kQuietProperty).toBool()) {
+            label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                     .arg(toQColor(s.onSurfaceVariant).name()));
+        } else if (label->property(kFigureProperty).toBool()) {
+            label->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 500; background: "
+                                                "transparent; color: %1;")
+                                     .arg(toQColor(s.onSurface).name()));
+        }
+    }
+}
+
+void ItemAnalysisView::changeEvent(QEvent* event) {
+    // A theme change restyles the application, which changes every palette.
+    if (event->type() == QEvent::PaletteChange) {
+        restyle();
+    }
+    QWidget::changeEvent(event);
 }
 
 ItemAnalysisOptions ItemAnalysisView::chosenOptions() const {

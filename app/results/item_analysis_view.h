@@ -59,12 +59,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void analyse();
     void openQuestionOf(QTreeWidgetItem* item);
     void rebuild();
     void fillResults();
+    // Colours of the view's own labels, from the theme.
+    void restyle();
 
     const Theme& theme_;
     std::vector<std::string> titles_;

@@ -253,6 +253,7 @@ FacilityLayout layoutFacility(const QRectF& rect, const std::vector<FacilityBar>
             break;
         }
     }
+    layout.labelFirst = static_cast<double>(layout.labelEvery - 1) >= needed;
     for (std::size_t i = 0; i < n; ++i) {
         const double x = layout.plot.left() + static_cast<double>(i) * slot;
         const double height = layout.plot.height() * std::clamp(bars[i].facility, 0.0, 1.0);
@@ -321,7 +322,7 @@ void paintFacility(QPainter& painter, const QRectF& rect, const std::vector<Faci
             painter.fillRect(shown, style.bar);
             painter.setRenderHint(QPainter::Antialiasing, true);
         }
-        if (i == 0 || (i + 1) % layout.labelEvery == 0) {
+        if ((i == 0 && layout.labelFirst) || (i + 1) % layout.labelEvery == 0) {
             const double cx = column.center().x();
             painter.setPen(linePen(style.axis, 1.0));
             painter.drawLine(QPointF(cx, plot.bottom()), QPointF(cx, plot.bottom() + h * 0.2));

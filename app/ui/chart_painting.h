@@ -73,9 +73,10 @@ struct FacilityLayout {
     std::vector<QRectF> bars;
     // The full-height column of each bar: where a click counts for it.
     std::vector<QRectF> columns;
-    // Question numbers are written under every labelEvery-th bar (and the first),
-    // as many as fit side by side.
+    // Question numbers are written under every labelEvery-th bar, as many as fit
+    // side by side, and under the first when it has room.
     std::size_t labelEvery = 1;
+    bool labelFirst = true;
 };
 
 FacilityLayout layoutFacility(const QRectF& rect, const std::vector<FacilityBar>& bars,

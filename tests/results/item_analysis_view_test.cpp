@@ -129,6 +129,14 @@ TEST_F(ItemAnalysisViewTest, AnalysesTheChosenAttemptsAndShowsTheFiguresChartsAn
               QStringLiteral("A (correct): 50% of all, 100% of the top 27%, 0% of the bottom 27%"));
     EXPECT_EQ(table->topLevelItem(0)->text(4), QStringLiteral("Option C never chosen"));
 
+    // A theme change reaches the view's own texts.
+    const QString normalInk = toQColor(theme.scheme().onSurface).name();
+    theme.choice().set("pink");
+    ASSERT_NE(toQColor(theme.scheme().onSurface).name(), normalInk);
+    EXPECT_TRUE(child<QLabel>(view, "figureKr20")
+                    ->styleSheet()
+                    .contains(toQColor(theme.scheme().onSurface).name()));
+
     child<QAbstractButton>(view, "exportPdfButton")->click();
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0], (std::pair<std::size_t, std::string>{4, "Algebra"}));

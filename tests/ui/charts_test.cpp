@@ -197,6 +197,11 @@ TEST_F(ChartsTest, ManyBarsNeitherWidenTheWindowNorOverlap) {
     const double labelWidth = QFontMetricsF(chartFont(chart->font())).horizontalAdvance("200");
     EXPECT_GT(layout.labelEvery, 1u);
     EXPECT_GT(layout.columns[0].width() * static_cast<double>(layout.labelEvery), labelWidth);
+    // The first bar's number only where it keeps clear of the next one shown.
+    if (layout.labelFirst) {
+        EXPECT_GT(layout.columns[0].width() * static_cast<double>(layout.labelEvery - 1),
+                  QFontMetricsF(chartFont(chart->font())).horizontalAdvance("1"));
+    }
     // Every bar can still be reached by hit-testing its column.
     for (std::size_t i = 0; i < 200; i += 37) {
         EXPECT_EQ(facilityBarAt(layout, layout.columns[i].center()), std::optional(i));
