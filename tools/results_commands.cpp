@@ -8,6 +8,8 @@
 #include "app/platform/json_file_preferences_store.h"
 #include "app/results/item_analysis.h"
 #include "app/results/results_csv.h"
+#include "app/results/results_export.h"
+#include "app/results/stored_item_analysis.h"
 #include "app/text/json_reader.h"
 #include "app/text/text_util.h"
 
@@ -31,7 +33,8 @@ const char* const kResultsUsage = R"(usage:
                         the first attempt of each user unless --all-attempts, from
                         and to timestamps as stored ("2024-05-31" takes the whole
                         day); --exam names the questions' texts and tags
-The results are read from preferences.json in the data folder ($ORVANTA_DATA_DIR).
+The results are read from results.sqlite in the data folder ($ORVANTA_DATA_DIR), or,
+before Orvanta has moved them there, from preferences.json.
 )";
 
 namespace {
@@ -95,6 +98,21 @@ std::vector<ResultRecord> storedRecords(const std::filesystem::path& dataFolder)
     return records;
 }
 
+// The results database of the data folder; none when there is none yet, and the
+// results are still where earlier versions kept them.
+std::unique_ptr<ResultDatabase> openDatabase(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path file = dataFolder / "results.sqlite";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return nullptr;
+    }
+    ResultDatabase::Opened opened = ResultDatabase::open(file, true);
+    if (opened.database == nullptr) {
+        throw CommandError{resultDatabaseProblemText(opened.problem, file.string())};
+    }
+    return std::move(opened.database);
+}
+
 Exam readExam(const std::string& path) {
     try {
         return parseExamDocument(text::decodeUtf8Lossy(readWholeFile(path)));
@@ -123,6 +141,25 @@ int exportCsv(const std::vector<std::string>& args, const std::filesystem::path&
     }
     if (!csv) {
         throw UsageError{};
+    }
+    const ResultsCsv::Rows rows = details ? ResultsCsv::Rows::Answers : ResultsCsv::Rows::Attempts;
+    if (const std::unique_ptr<ResultDatabase> database = openDatabase(dataFolder)) {
+        if (output) {
+            if (const std::optional<std::string> error =
+                    exportResultsCsv(*database, {}, rows, *output)) {
+                throw CommandError{*error};
+            }
+            return 0;
+        }
+        ResultsCsv csv(rows);
+        out << csv.take();
+        database->forEach({}, details, [&](StoredResult&& row) {
+            csv.add(row.record);
+            out << csv.take();
+            return bool(out);
+        });
+        out.flush();
+        return 0;
     }
     const std::vector<ResultRecord> records = storedRecords(dataFolder);
     const std::string bytes = details ? detailsCsv(records) : attemptsCsv(records);
@@ -253,15 +290,20 @@ int analyse(const std::vector<std::string>& args, const std::filesystem::path& d
             throw UsageError{};
         }
     }
-    const std::vector<ResultRecord> records = storedRecords(dataFolder);
-    const bool known = std::any_of(records.begin(), records.end(), [&](const ResultRecord& r) {
-        return r.examTitle == options.examTitle;
-    });
-    if (!known) {
-        std::set<std::string> titles;
+    const std::unique_ptr<ResultDatabase> database = openDatabase(dataFolder);
+    std::vector<ResultRecord> records;
+    std::set<std::string> titles;
+    if (database != nullptr) {
+        for (std::string& title : database->examTitles()) {
+            titles.insert(std::move(title));
+        }
+    } else {
+        records = storedRecords(dataFolder);
         for (const ResultRecord& r : records) {
             titles.insert(r.examTitle);
         }
+    }
+    if (!titles.contains(options.examTitle)) {
         std::string message = "no results of an exam titled \"" + options.examTitle + "\"";
         if (!titles.empty()) {
             message += " (stored titles:";
@@ -277,7 +319,8 @@ int analyse(const std::vector<std::string>& args, const std::filesystem::path& d
         exam = readExam(*examFile);
         options.exam = &*exam;
     }
-    const ItemAnalysis analysis = analyseItems(records, options);
+    const ItemAnalysis analysis = database != nullptr ? analyseStoredItems(*database, options)
+                                                      : analyseItems(records, options);
     if (analysis.exam.attempts == 0 && analysis.exam.unreadableAttempts == 0) {
         throw CommandError{"no attempts of \"" + options.examTitle + "\" in that period"};
     }

@@ -149,12 +149,11 @@ Item newItem(std::int64_t number, const AnswerLine& line, std::string_view lineT
     return item;
 }
 
-void collectAttempt(const ResultRecord& record, std::size_t recordIndex, const Exam* exam,
-                    Collected& c) {
+void collectAttempt(const ResultRecord& record, std::string_view details, std::size_t recordIndex,
+                    const Exam* exam, Collected& c) {
     Attempt attempt;
     attempt.record = recordIndex;
     attempt.firstResponse = c.responses.size();
-    const std::string_view details = record.details;
     std::size_t position = 0; // readable lines so far
     AnswerLine line;
     for (std::size_t start = 0; start <= details.size();) {
@@ -275,9 +274,24 @@ double median(std::vector<std::int64_t> values) {
 
 ItemAnalysis analyseItems(const std::vector<ResultRecord>& records,
                           const ItemAnalysisOptions& options) {
+    return analyseItems(records, options,
+                        [&](std::size_t index) { return std::string_view(records[index].details); },
+                        {});
+}
+
+ItemAnalysis analyseItems(const std::vector<ResultRecord>& records,
+                          const ItemAnalysisOptions& options,
+                          const std::function<std::string_view(std::size_t)>& detailsOf,
+                          const std::function<bool(double)>& progress) {
     Collected c;
-    for (const std::size_t index : chosenRecords(records, options)) {
-        collectAttempt(records[index], index, options.exam, c);
+    const std::vector<std::size_t> chosen = chosenRecords(records, options);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const std::size_t index = chosen[i];
+        collectAttempt(records[index], detailsOf(index), index, options.exam, c);
+        if (progress && i % 64 == 63 &&
+            !progress(static_cast<double>(i + 1) / static_cast<double>(chosen.size()))) {
+            return {};
+        }
     }
 
     ItemAnalysis out;

@@ -5,8 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvanta {
@@ -98,5 +100,15 @@ inline constexpr double kDiscriminatesFrom = 0.15;
 
 ItemAnalysis analyseItems(const std::vector<ResultRecord>& records,
                           const ItemAnalysisOptions& options);
+
+// The same, for records whose details are read only for the attempts analysed:
+// `records` may come without details, and `detailsOf(i)` gives those of records[i]
+// (the view must last until the next call). `progress` hears the share of the
+// chosen attempts read so far; when it answers false the analysis stops and
+// gives an empty result.
+ItemAnalysis analyseItems(const std::vector<ResultRecord>& records,
+                          const ItemAnalysisOptions& options,
+                          const std::function<std::string_view(std::size_t)>& detailsOf,
+                          const std::function<bool(double)>& progress);
 
 } // namespace orvanta

@@ -196,6 +196,7 @@ void runApplication(EngineBinding& binding) {
                                     config.localUsersKey, logo};
             inputs.drafts = services->drafts.get();
             inputs.journal = services->journal.get();
+            inputs.resultsDatabase = dataDirectory() / "results.sqlite";
             auto* shell = new AppShell(std::move(inputs));
             return new MobileExamShell(shell, configurePlatformWindowMode, parent);
         },

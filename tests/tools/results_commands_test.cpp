@@ -2,6 +2,7 @@
 #include "app/model/exam_file.h"
 #include "app/model/result_store.h"
 #include "app/platform/json_file_preferences_store.h"
+#include "app/results/result_database.h"
 #include "tests/results/sample_attempts.h"
 #include "tests/support/temp_folder.h"
 #include "tools/results_commands.h"
@@ -45,7 +46,25 @@ protected:
     test_support::TempFolder folder;
 };
 
-TEST_F(ResultsCommandsTest, AnalysesAnExamFromTheDataFolder) {
+// The same commands over the database and over the preferences of earlier versions.
+class ResultsCommandsStoreTest : public ResultsCommandsTest,
+                                 public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (!GetParam()) {
+            ResultsCommandsTest::SetUp();
+            return;
+        }
+        ResultDatabase::Opened opened = ResultDatabase::open(folder.path() / "results.sqlite");
+        ASSERT_NE(opened.database, nullptr);
+        ASSERT_TRUE(opened.database->insertMoved(test_support::fourByThree(), "seed"));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, ResultsCommandsStoreTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Database" : "Preferences"; });
+
+TEST_P(ResultsCommandsStoreTest, AnalysesAnExamFromTheDataFolder) {
     Exam exam;
     exam.title = "Algebra";
     exam.passingScorePercent = 60;
@@ -79,7 +98,7 @@ TEST_F(ResultsCommandsTest, AnalysesAnExamFromTheDataFolder) {
     EXPECT_EQ(none.err, "error: no attempts of \"Algebra\" in that period\n");
 }
 
-TEST_F(ResultsCommandsTest, ExportsCsvToAFileOrTheOutput) {
+TEST_P(ResultsCommandsStoreTest, ExportsCsvToAFileOrTheOutput) {
     const std::string file = (folder.path() / "attempts.csv").string();
     const CommandRun toFile = run({"export", "--csv", "-o", file});
     EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
