@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 source scripts/windows-deps-key.sh
 
 prefix=$(windows_deps_prefix)
+if [ -f "$prefix/.complete" ] && ! windows_deps_extras_built "$prefix"; then
+  # Only the later, small libraries are missing: a minute or two.
+  ./scripts/build-windows-deps.sh >/dev/null
+fi
 if [ ! -f "$prefix/.complete" ]; then
   echo "build-windows: the Windows libraries are not built on this machine; build them once" \
     "with ./scripts/build-windows-deps.sh (about half an hour on 2 cores)."

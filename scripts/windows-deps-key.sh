@@ -11,9 +11,16 @@ windows_deps_packages=(
   "nlohmann-json3 nlohmann-json3-dev"
 )
 
+# Small libraries added later. They are built into the same folder, each once per
+# version (a stamp names it), without a new folder and so without building Qt again.
+windows_deps_extra_packages=(
+  "sqlite3 libsqlite3-dev"
+  "pugixml libpugixml-dev"
+)
+
 windows_deps_version() {
   local entry src bin
-  for entry in "${windows_deps_packages[@]}"; do
+  for entry in "${windows_deps_packages[@]}" "${windows_deps_extra_packages[@]}"; do
     read -r src bin <<<"$entry"
     if [ "$src" = "$1" ]; then
       dpkg-query -W -f='${source:Version}' "$bin"
@@ -34,4 +41,13 @@ windows_deps_versions() {
 windows_deps_prefix() {
   local root=${ORVANTA_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/orvanta/windows-deps}
   echo "$root/$(windows_deps_versions | sha256sum | cut -c1-12)"
+}
+
+# True when every later library is built into the folder at its current version.
+windows_deps_extras_built() {
+  local prefix=$1 entry src bin
+  for entry in "${windows_deps_extra_packages[@]}"; do
+    read -r src bin <<<"$entry"
+    [ -f "$prefix/.done-$src-$(windows_deps_version "$src")" ] || return 1
+  done
 }
