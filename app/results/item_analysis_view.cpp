@@ -244,7 +244,8 @@ ItemAnalysisView::ItemAnalysisView(Inputs inputs, QWidget* parent)
         tags_->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
     tags_->setMinimumHeight(QFontMetrics(tags_->font()).height() * 10);
-    body->addWidget(cardWith(QStringLiteral("Facility by tag"), tags_, holder));
+    tagsCard_ = cardWith(QStringLiteral("Facility by tag"), tags_, holder);
+    body->addWidget(tagsCard_);
     body->addStretch(1);
 
     // The results sit at the top of the scrolled body, which is empty and needs
@@ -477,7 +478,7 @@ void ItemAnalysisView::fillResults() {
         tagRows << row;
     }
     tags_->addTopLevelItems(tagRows);
-    tags_->parentWidget()->parentWidget()->setVisible(!a.tags.empty());
+    tagsCard_->setVisible(!a.tags.empty());
 }
 
 } // namespace orvanta

@@ -105,6 +105,7 @@ private:
     FacilityChart* facility_;
     QTreeWidget* questions_;
     QTreeWidget* tags_;
+    QWidget* tagsCard_;
 };
 
 } // namespace orvanta

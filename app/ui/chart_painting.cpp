@@ -136,6 +136,7 @@ HistogramLayout layoutHistogram(const QRectF& rect, const HistogramData& data, c
     HistogramLayout layout;
     const std::size_t highest = *std::max_element(data.bins.begin(), data.bins.end());
     const double step = niceStep(std::max<double>(1.0, static_cast<double>(highest)) / 4.0);
+    layout.axisStep = static_cast<std::size_t>(step);
     layout.axisMaximum = static_cast<std::size_t>(
         step * std::ceil(std::max<double>(1.0, static_cast<double>(highest)) / step));
     const double h = em(font);
@@ -166,7 +167,7 @@ void paintHistogram(QPainter& painter, const QRectF& rect, const HistogramData& 
     const QRectF& plot = layout.plot;
     const double h = em(style.font);
     const double maximum = static_cast<double>(layout.axisMaximum);
-    paintValueAxis(painter, plot, maximum, niceStep(maximum / 4.0), style,
+    paintValueAxis(painter, plot, maximum, static_cast<double>(layout.axisStep), style,
                    [](double v) { return QString::number(std::llround(v)); });
 
     const double slot = plot.width() / 10.0;

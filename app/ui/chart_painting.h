@@ -52,6 +52,7 @@ struct HistogramLayout {
     std::array<QRectF, 10> bars;
     std::optional<double> passMarkX;
     std::size_t axisMaximum = 0; // the count at the top of the plot
+    std::size_t axisStep = 1;    // between two grid lines
 };
 
 HistogramLayout layoutHistogram(const QRectF& rect, const HistogramData& data, const QFont& font);

@@ -14,7 +14,6 @@ namespace orvanta {
 
 FacilityChart::FacilityChart(const Theme& theme, QWidget* parent) : QWidget(parent), theme_(theme) {
     setObjectName(QStringLiteral("facilityChart"));
-    setAccessibleName(QStringLiteral("Facility by question"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -29,6 +28,7 @@ void FacilityChart::setBars(std::vector<FacilityBar> bars) {
         current_.reset();
     }
     setAccessibleDescription(describeFacility(bars_));
+    updateAccessibleName();
     update();
 }
 
@@ -66,8 +66,19 @@ QSize FacilityChart::minimumSizeHint() const {
 void FacilityChart::setCurrent(std::optional<std::size_t> index) {
     if (index != current_) {
         current_ = index;
+        updateAccessibleName();
         update();
     }
+}
+
+void FacilityChart::updateAccessibleName() {
+    // A screen reader says the name of the focused widget again when it
+    // changes, so the bar the arrows chose is read out.
+    QString name = QStringLiteral("Facility by question");
+    if (current_ && *current_ < bars_.size()) {
+        name += QStringLiteral(": ") + facilityBarText(bars_[*current_]);
+    }
+    setAccessibleName(name);
 }
 
 void FacilityChart::paintEvent(QPaintEvent*) {
@@ -166,7 +177,7 @@ void FacilityChart::leaveEvent(QEvent* event) {
 void FacilityChart::focusInEvent(QFocusEvent* event) {
     keyboardFocus_.focusIn(*event);
     if (!current_ && !bars_.empty()) {
-        current_ = 0;
+        setCurrent(0);
     }
     update();
     QWidget::focusInEvent(event);

@@ -53,6 +53,7 @@ protected:
 private:
     QRectF chartRect() const;
     void setCurrent(std::optional<std::size_t> index);
+    void updateAccessibleName();
 
     const Theme& theme_;
     std::vector<FacilityBar> bars_;

@@ -152,6 +152,8 @@ TEST_F(ChartsTest, AClickOrReturnOnABarReportsItsQuestion) {
     QTest::keyClick(&chart, Qt::Key_Right);
     EXPECT_EQ(chart.currentBar(), std::optional<std::size_t>(2));
     EXPECT_EQ(chart.caption(), QStringLiteral("Question 13: facility 0.05, flagged"));
+    EXPECT_EQ(chart.accessibleName(),
+              QStringLiteral("Facility by question: Question 13: facility 0.05, flagged"));
     QTest::keyPress(&chart, Qt::Key_Return);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(&chart, &repeat); // the key held down
