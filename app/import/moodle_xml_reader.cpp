@@ -304,8 +304,7 @@ public:
             readQuestion(q);
         }
         if (!parsed) {
-            skip(lines_.lineOf(parsed.offset),
-                 firstWordsOf(bytes_.substr(static_cast<std::size_t>(parsed.offset), 200)),
+            skip(lines_.lineOf(parsed.offset), firstWordsOf(from(parsed.offset).substr(0, 200)),
                  std::string("the XML is not well formed here (") + parsed.description() +
                      "); nothing after this point is read");
         }
@@ -317,14 +316,22 @@ public:
     }
 
 private:
+    // The bytes from an offset that pugixml gives on. Offsets count in the text
+    // it parsed, which is longer or shorter than the bytes when it converted them
+    // from UTF-16 or UTF-32.
+    std::string_view from(std::ptrdiff_t offset) const {
+        const auto at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0));
+        return at < bytes_.size() ? bytes_.substr(at) : std::string_view();
+    }
+
     // A question of a partly parsed file is whole when its end tag came before the error.
     bool complete(const pugi::xml_node& q, std::ptrdiff_t errorOffset) const {
         const std::ptrdiff_t start = q.offset_debug();
         if (start < 0 || errorOffset <= start) {
             return start >= 0;
         }
-        const std::string_view part = bytes_.substr(static_cast<std::size_t>(start),
-                                                    static_cast<std::size_t>(errorOffset - start));
+        const std::string_view part =
+            from(start).substr(0, static_cast<std::size_t>(errorOffset - start));
         for (std::size_t at = part.find("</question"); at != std::string_view::npos;
              at = part.find("</question", at + 1)) {
             std::size_t end = at + 10;
@@ -392,7 +399,11 @@ private:
             skip(line_, words_, "no question text");
             return;
         }
-        if (const auto picture = shownPicture(q.child("questiontext"), questionText.html)) {
+        // A drag-and-drop question's picture is its background.
+        const bool background = question->qtype == QuestionType::DragDrop;
+        if (const auto picture = background
+                                     ? std::nullopt
+                                     : shownPicture(q.child("questiontext"), questionText.html)) {
             if (picture->problem.empty()) {
                 question->imageData = picture->base64;
             } else {

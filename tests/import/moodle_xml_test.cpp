@@ -165,6 +165,9 @@ TEST(MoodleXmlReader, InputThatIsNoQuestionBankGivesOneReportLine) {
         {"<quiz>\n<question type=\"truefalse\">", "not well formed"},
         {"<?xml version=\"1.0\"?>\n<questions/>", "no <quiz> element"},
         {std::string("<quiz>\0</quiz>", 14), "not well formed"},
+        // Declared Latin-1: pugixml converts it, so its offsets count more bytes.
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><quiz>\xE9\xE9\xE9\xE9<question",
+         "not well formed"},
     };
     for (const auto& c : cases) {
         const TextBankRead read = readMoodleXml(c.input);
