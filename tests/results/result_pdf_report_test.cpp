@@ -145,7 +145,13 @@ TEST(ResultPdfReport, TheSheetShowsWhoAndWhatWasAnsweredAndWhatWasRight) {
     e.selected = {"A", "B"};
     e.correctLabels = {"A", "C"};
     e.choices = {{"A", "Network"}, {"B", "Session"}, {"C", "Data link"}};
-    r.details += "\n" + e.toLine() + "\nQ4 skipped";
+    DetailEntry drag;
+    drag.number = 4;
+    drag.type = "dragdrop";
+    drag.question = "Match the devices to their layers";
+    drag.selectedMap = {{"S1", "T2"}, {"S2", "T1"}};
+    drag.correctMap = {{"S1", "T1"}, {"S2", "T2"}};
+    r.details += "\n" + e.toLine() + "\n" + drag.toLine() + "\nQ5 skipped";
     const QString text = shownText(resultSheetPdf(r));
     for (const char* expected : {"Networks: Final",
                                  "Login",
@@ -154,6 +160,9 @@ TEST(ResultPdfReport, TheSheetShowsWhoAndWhatWasAnsweredAndWhatWasRight) {
                                  "Ann Example",
                                  "2026-12-15 10:00:00",
                                  "Score",
+                                 "1 / 2",
+                                 "Percent",
+                                 "33%",
                                  "Result",
                                  "Not passed",
                                  "Question 1 - Wrong",
@@ -165,7 +174,11 @@ TEST(ResultPdfReport, TheSheetShowsWhoAndWhatWasAnsweredAndWhatWasRight) {
                                  "C. Data link (correct)",
                                  "Your answer: A, B",
                                  "Answer: A, C",
-                                 "Q4 skipped",
+                                 "Question 4 - Wrong",
+                                 "Match the devices to their layers",
+                                 "Your mapping: S1 → T2, S2 → T1",
+                                 "Answer: S1 → T1, S2 → T2",
+                                 "Q5 skipped",
                                  "Page 1 of 1"}) {
         EXPECT_TRUE(text.contains(withoutSpaces(expected))) << expected;
     }
