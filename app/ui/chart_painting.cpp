@@ -301,12 +301,15 @@ void paintFacility(QPainter& painter, const QRectF& rect, const std::vector<Faci
             bar.height() >= 1.0 ? bar : QRectF(bar.left(), plot.bottom() - 1.0, bar.width(), 1.0);
         if (bars[i].flagged) {
             painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.fillRect(shown, style.flaggedFill);
-            painter.fillRect(shown, hatch);
-            if (shown.width() >= 4.0) {
+            if (shown.width() >= 6.0) {
+                painter.fillRect(shown, style.flaggedFill);
+                painter.fillRect(shown, hatch);
                 painter.setPen(linePen(style.flagged, 1.0));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(shown.adjusted(0.5, 0.5, -0.5, -0.5));
+            } else {
+                // Too thin for a hatching to show: solid, with the marker above.
+                painter.fillRect(shown, style.flagged);
             }
             painter.setRenderHint(QPainter::Antialiasing, true);
             // A downward triangle above the plot: the flag by shape as well.
