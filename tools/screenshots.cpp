@@ -9,10 +9,10 @@
 #include "app/import/importer.h"
 #include "app/model/detail_entry.h"
 #include "app/model/exam_draft_store.h"
-#include "app/model/result_store.h"
 #include "app/platform/json_file_preferences_store.h"
 #include "app/platform/platform.h"
 #include "app/platform/unsupported_biometric_verifier.h"
+#include "app/results/result_database.h"
 #include "app/shell/app_shell.h"
 #include "app/theme/app_theme.h"
 #include "app/ui/expandable_row.h"
@@ -228,15 +228,19 @@ int main(int argc, char** argv) {
         FakeFilePicker picker;
         picker.pickBytes(QFileInfo(bankPath).fileName().toStdString(), readFile(bankPath));
         FakeFileSaver saver;
-        ResultStore(preferences).save(sampleResults(bankPath));
         Platform platform{preferences, credentials, biometrics, picker, saver, [] {}};
 
         const std::filesystem::path folder = data.path().toStdString();
+        {
+            ResultDatabase::Opened results = ResultDatabase::open(folder / "results.sqlite");
+            results.database->insertMoved(sampleResults(bankPath), "samples");
+        }
         ExamDraftStore drafts(folder / "draft.exam");
         AttemptJournalStore journal(folder / "attempt.journal.json");
         AppShell::Inputs inputs{platform, theme, "screenshot-pw1", std::string(30, 'k'), logo};
         inputs.drafts = &drafts;
         inputs.journal = &journal;
+        inputs.resultsDatabase = folder / "results.sqlite";
         AppShell shell(inputs);
         shell.resize(size);
         shell.show();

@@ -9,8 +9,10 @@
 #include "app/ui/expandable_row.h"
 #include "app/ui/icons.h"
 #include "app/ui/page_parts.h"
+#include "app/ui/score_timeline.h"
 #include "app/ui/theme.h"
 
+#include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,7 +178,8 @@ QString numberList(const std::vector<std::int64_t>& numbers) {
     return texts.join(QStringLiteral(", "));
 }
 
-QWidget* detailsBody(const ResultRecord& record, const std::function<void()>& onRetake) {
+QWidget* detailsBody(const ResultRecord& record, const std::function<void()>& onRetake,
+                     const std::function<void()>& onExportPdf) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(24, 4, 24, 16);
@@ -188,6 +191,8 @@ QWidget* detailsBody(const ResultRecord& record, const std::function<void()>& on
         flags->setWordWrap(true);
         column->addWidget(flags);
     }
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
     if (onRetake) {
         const std::size_t count = retakeCount(record);
         auto* retake = new OutlinedButton(QString::fromLatin1(ResultsView::kRetakeText), body);
@@ -197,8 +202,17 @@ QWidget* detailsBody(const ResultRecord& record, const std::function<void()>& on
         retake->setToolTip(count > 0 ? QStringLiteral("Practise %1 questions again").arg(count)
                                      : QStringLiteral("Nothing was wrong or flagged"));
         QObject::connect(retake, &QPushButton::clicked, body, onRetake);
-        column->addWidget(retake, 0, Qt::AlignLeft);
+        actions->addWidget(retake);
     }
+    if (onExportPdf) {
+        auto* pdf = new OutlinedButton(QStringLiteral("Export PDF"), body);
+        pdf->setObjectName(QStringLiteral("resultPdfButton"));
+        pdf->setIcon(glyphIcon(glyph::kDownload, QPalette::ButtonText));
+        QObject::connect(pdf, &QPushButton::clicked, body, onExportPdf);
+        actions->addWidget(pdf);
+    }
+    actions->addStretch(1);
+    column->addLayout(actions);
     const std::set<std::int64_t> flagged(record.flagged.begin(), record.flagged.end());
     QString html;
     for (const DetailLine& line : readDetailLines(record.details)) {
@@ -226,6 +240,23 @@ QString subtitleOf(const ResultRecord& record) {
 }
 
 } // namespace
+
+TimelineData scoreTimeline(const ResultDatabase& database, const std::string& username,
+                           std::int64_t passMark, std::int64_t limit) {
+    TimelineData data;
+    ResultFilter filter;
+    filter.username = username;
+    const std::vector<StoredResult> rows = database.newest(filter, 0, limit);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        const QDateTime when = QDateTime::fromString(QString::fromStdString(row->record.timestamp),
+                                                     QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (when.isValid()) {
+            data.points.push_back({when, static_cast<double>(row->record.percent)});
+        }
+    }
+    data.passMark = static_cast<double>(passMark);
+    return data;
+}
 
 QString _resultQuestionCard(const ResultDetailCard& card, bool flagged) {
     if (card.plain) {
@@ -318,6 +349,15 @@ ResultsView::ResultsView(Inputs inputs, QWidget* parent)
     }
     column->addLayout(header);
 
+    if (inputs_.timeline && inputs_.timeline->points.size() >= 2) {
+        auto* timeline = new ScoreTimeline(inputs_.theme, body);
+        timeline->setData(*inputs_.timeline);
+        auto* holder = new QHBoxLayout;
+        holder->setContentsMargins(24, 0, 24, 12);
+        holder->addWidget(timeline);
+        column->addLayout(holder);
+    }
+
     auto* divider = new QWidget(body);
     divider->setObjectName(QStringLiteral("resultsDivider"));
     divider->setFixedHeight(1);
@@ -376,7 +416,11 @@ void ResultsView::addRows(int count) {
                     QTimer::singleShot(0, this, [this, shown] { inputs_.onRetake(shown); });
                 };
             }
-            return detailsBody(shown, retake);
+            std::function<void()> pdf;
+            if (inputs_.onExportPdf) {
+                pdf = [this, shown] { inputs_.onExportPdf(shown); };
+            }
+            return detailsBody(shown, retake, pdf);
         });
         list_->insertWidget(list_->count() - 1, row);
     }

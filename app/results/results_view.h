@@ -2,11 +2,13 @@
 
 #include "app/model/result_record.h"
 #include "app/results/result_rows.h"
+#include "app/ui/chart_painting.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -16,6 +18,11 @@ namespace orvanta {
 
 struct ResultDetailCard;
 class Theme;
+
+// The scores of a login's newest attempts (at most `limit`), in time order, with
+// the pass mark of the exam open now.
+TimelineData scoreTimeline(const ResultDatabase& database, const std::string& username,
+                           std::int64_t passMark, std::int64_t limit = 500);
 
 // The Results page: stored attempts, newest first, each opening into one card
 // per question. Rows are made as the list is scrolled and a row's cards only
@@ -39,6 +46,10 @@ public:
         // Asks for a day and deletes the attempts before it; without it the page
         // offers no such deletion.
         std::function<void()> onDeleteOld = {};
+        // Writes one attempt's sheet as PDF; without it the rows offer none.
+        std::function<void(const ResultRecord&)> onExportPdf = {};
+        // One login's scores over time, drawn above the list when given.
+        std::optional<TimelineData> timeline = {};
     };
 
     static constexpr const char* kRetakeText = "Retake wrong and flagged";

@@ -10,9 +10,11 @@
 #include "app/platform/platform.h"
 #include "app/results/result_archive.h"
 #include "app/results/result_move.h"
+#include "app/results/result_pdf_report.h"
 #include "app/results/results_export.h"
 #include "app/results/results_view.h"
 #include "app/results/retake_questions.h"
+#include "app/results/stored_item_analysis.h"
 #include "app/shell/draft_saver.h"
 #include "app/shell/header_bar.h"
 #include "app/shell/login_screen.h"
@@ -98,6 +100,15 @@ void retire(QWidget* widget) {
         widget->setParent(nullptr);
         widget->deleteLater();
     }
+}
+
+// A report's file name: what an exam of that title would be saved as, as PDF.
+std::string pdfName(const std::string& title) {
+    std::string name = examSaveName(title);
+    if (name.ends_with(".exam")) {
+        name.resize(name.size() - 5);
+    }
+    return name + ".pdf";
 }
 
 } // namespace
@@ -398,6 +409,40 @@ void AppShell::exportResults(bool perQuestion) {
             file.pathOrError = error ? *error : std::string(name.begin(), name.end());
             return file;
         }));
+}
+
+void AppShell::savePdf(const std::string& suggestedName, std::function<QByteArray()> make) {
+    const std::optional<std::filesystem::path> place = chooseSavePlace(suggestedName);
+    if (!place) {
+        return;
+    }
+    auto* watcher = new QFutureWatcher<SavedFile>(this);
+    connect(watcher, &QFutureWatcher<SavedFile>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const SavedFile file = watcher->result();
+        _snack(file.saved ? QString::fromStdString(saveNotice(file))
+                          : QStringLiteral("Could not write the report: %1")
+                                .arg(QString::fromStdString(file.pathOrError)));
+    });
+    watcher->setFuture(QtConcurrent::run([make = std::move(make), path = *place] {
+        const QByteArray bytes = make();
+        // Reports name people: readable by their owner only.
+        return saveBytesAs(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), path,
+            FileAccess::OwnerOnly);
+    }));
+}
+
+void AppShell::exportResultSheet(const ResultRecord& record) {
+    savePdf(pdfName(record.username + " " + record.examTitle),
+            [record] { return resultSheetPdf(record); });
+}
+
+void AppShell::exportAnalysis(const ItemAnalysis& analysis, const ItemAnalysisOptions& options) {
+    ItemAnalysisOptions kept = options;
+    kept.exam = nullptr;
+    savePdf(pdfName("Item analysis " + options.examTitle),
+            [analysis, kept] { return itemAnalysisPdf(analysis, kept); });
 }
 
 std::optional<std::filesystem::path> AppShell::chooseSavePlace(const std::string& suggestedName) {
@@ -765,13 +810,7 @@ QWidget* AppShell::createPage(Page page) {
         return view;
     }
     case Page::Results:
-        return new ResultsView(ResultsView::Inputs{
-            theme_, results_ != nullptr ? results_->rows(state_.visibleResults()) : listedRows({}),
-            state_.canClearResults(), [this] { clearResults(); },
-            [this](const ResultRecord& record) { retake(record); },
-            [this](bool perQuestion) { exportResults(perQuestion); },
-            state_.canDeleteOldResults() ? std::function<void()>([this] { deleteOldResults(); })
-                                         : std::function<void()>()});
+        return createResultsPage();
     case Page::Settings: {
         SettingsView::Inputs inputs{
             ExamSettings::of(state_.exam()), theme_,
@@ -882,6 +921,94 @@ void AppShell::deleteOldResults() {
                 hidden->batch);
         }
     });
+}
+
+QWidget* AppShell::createResultsPage() {
+    const ResultFilter visible = state_.visibleResults();
+    ResultsView::Inputs attempts{theme_,
+                                 results_ != nullptr ? results_->rows(visible) : listedRows({}),
+                                 state_.canClearResults(),
+                                 [this] { clearResults(); },
+                                 [this](const ResultRecord& record) { retake(record); },
+                                 [this](bool perQuestion) { exportResults(perQuestion); },
+                                 state_.canDeleteOldResults()
+                                     ? std::function<void()>([this] { deleteOldResults(); })
+                                     : std::function<void()>()};
+    attempts.onExportPdf = [this](const ResultRecord& record) { exportResultSheet(record); };
+    // One login's own attempts: how its scores went over time.
+    if (visible.username && results_ != nullptr) {
+        attempts.timeline =
+            scoreTimeline(results_->reader(), *visible.username, state_.exam().passingScorePercent);
+    }
+    ResultsPage::Inputs inputs{theme_, std::move(attempts)};
+    inputs.tab = resultsTab_;
+    inputs.onTabChosen = [this](ResultsPage::Tab tab) { resultsTab_ = tab; };
+    if (RoleRights::of(state_.currentRole()).seesAllResults && results_ != nullptr) {
+        inputs.analysis = [this] {
+            ItemAnalysisView::Inputs analysis{
+                theme_, results_->examTitles(),
+                [this](ItemAnalysisOptions options, std::function<void(double)> progress,
+                       std::function<void(ItemAnalysis)> done) {
+                    analyseResults(std::move(options), std::move(progress), std::move(done));
+                },
+                [this](std::int64_t number) { openAnalysedQuestion(number); }};
+            analysis.onExportPdf = [this](const ItemAnalysis& result,
+                                          const ItemAnalysisOptions& options) {
+                exportAnalysis(result, options);
+            };
+            return analysis;
+        };
+    }
+    return new ResultsPage(std::move(inputs));
+}
+
+void AppShell::analyseResults(ItemAnalysisOptions options, std::function<void(double)> progress,
+                              std::function<void(ItemAnalysis)> done) {
+    // The exam open now names the questions and tags when it is the one analysed.
+    const ExamSnapshot exam = state_.document().snapshot();
+    const bool named = exam->title == options.examTitle;
+    // The page may go while the work runs: then the work stops and nothing is shown.
+    const QPointer<QWidget> page = page_;
+    auto alive = std::make_shared<std::atomic_bool>(true);
+    if (page != nullptr) {
+        connect(page, &QObject::destroyed, this, [alive] { *alive = false; });
+    }
+    auto* watcher = new QFutureWatcher<ItemAnalysis>(this);
+    connect(watcher, &QFutureWatcher<ItemAnalysis>::finished, this,
+            [watcher, alive, done = std::move(done)] {
+                watcher->deleteLater();
+                if (*alive) {
+                    done(watcher->future().takeResult());
+                }
+            });
+    watcher->setFuture(QtConcurrent::run([this, database = results_->file(), options, exam, named,
+                                          alive, progress = std::move(progress)]() mutable {
+        ItemAnalysisOptions chosen = options;
+        chosen.exam = named ? exam.get() : nullptr;
+        ResultDatabase::Opened opened = ResultDatabase::open(database, true);
+        if (opened.database == nullptr) {
+            return ItemAnalysis{};
+        }
+        return analyseStoredItems(*opened.database, chosen, [&](double fraction) {
+            QMetaObject::invokeMethod(
+                this,
+                [alive, progress, fraction] {
+                    if (*alive) {
+                        progress(fraction);
+                    }
+                },
+                Qt::QueuedConnection);
+            return alive->load();
+        });
+    }));
+}
+
+void AppShell::openAnalysedQuestion(std::int64_t number) {
+    state_.selectDestination(indexOf(Page::Builder));
+    rebuild();
+    if (BuilderView* view = builder(); view == nullptr || !view->goToQuestion(number)) {
+        _snack(QStringLiteral("Question %1 is not in the exam open now.").arg(number));
+    }
 }
 
 void AppShell::selectDestination(int index) {

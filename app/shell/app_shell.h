@@ -5,6 +5,7 @@
 #include "app/import/import_flow.h"
 #include "app/model/exam_draft_store.h"
 #include "app/model/exam_save.h"
+#include "app/results/results_page.h"
 #include "app/shell/shell_state.h"
 #include "app/ui/notice_bar.h"
 
@@ -115,6 +116,15 @@ private:
     void showExamAlone();
     QWidget* createPage(Page page);
     void showPage(Page page);
+    QWidget* createResultsPage();
+    // Runs an item analysis off the UI thread, on a connection of its own.
+    void analyseResults(ItemAnalysisOptions options, std::function<void(double)> progress,
+                        std::function<void(ItemAnalysis)> done);
+    void openAnalysedQuestion(std::int64_t number);
+    // Writes a PDF where the user chooses, off the UI thread.
+    void exportResultSheet(const ResultRecord& record);
+    void exportAnalysis(const ItemAnalysis& analysis, const ItemAnalysisOptions& options);
+    void savePdf(const std::string& suggestedName, std::function<QByteArray()> make);
     void clearResults();
     // Writes the listed attempts as CSV where the user chooses, off the UI thread.
     void exportResults(bool perQuestion);
@@ -131,6 +141,7 @@ private:
     ShellState state_;
     std::filesystem::path resultsFile_;
     std::unique_ptr<ResultArchive> results_;
+    ResultsPage::Tab resultsTab_ = ResultsPage::Tab::Attempts;
     BiometricArming arming_;
     UserTable _localUsers;
     QPixmap logo_;

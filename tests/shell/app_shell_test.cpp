@@ -9,6 +9,7 @@
 #include "app/import/import_view.h"
 #include "app/model/exam_draft_store.h"
 #include "app/model/result_store.h"
+#include "app/results/item_analysis_view.h"
 #include "app/results/result_archive.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/mobile_exam_shell.h"
@@ -20,6 +21,7 @@
 #include "app/ui/modal_dialog.h"
 #include "app/ui/navigation_rail.h"
 #include "app/ui/notice_bar.h"
+#include "app/ui/segmented_selector.h"
 #include "app/ui/text_area.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
@@ -43,6 +45,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -1361,6 +1364,74 @@ TEST_F(AppShellTest, TheOwnerDeletesAttemptsBeforeADayAndUndoBringsThemBack) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return notice() == "No results from before 2020-01-01"; }, 3000));
     EXPECT_EQ(stored(), before);
+}
+
+// The owner analyses the attempts of the exam open now, opens a question from the
+// table in the Builder, and keeps one attempt's sheet as PDF.
+TEST_F(AppShellTest, TheItemAnalysisTabAnalysesTheStoredAttemptsAndOpensAQuestion) {
+    const auto line = [](int number, bool right, const char* chosen) {
+        return std::string(R"({\"number\":)") + std::to_string(number) +
+               R"(,\"type\":\"single\",\"status\":\")" + (right ? "correct" : "wrong") +
+               R"(\",\"selected\":[\")" + chosen + R"(\"],\"correct\":[\"B\"]})";
+    };
+    std::string list = "[";
+    const std::vector<std::pair<std::string, std::vector<bool>>> attempts = {
+        {"ann", {true, true}}, {"bob", {true, false}}, {"cid", {false, false}}};
+    for (const auto& [user, marks] : attempts) {
+        list += list.size() > 1 ? "," : "";
+        list += R"({"username":")" + user + R"(","exam_title":"Untitled Exam","percent":50,)" +
+                R"("timestamp":"2026-01-02 10:00:00","details":")" +
+                line(1, marks[0], marks[0] ? "B" : "A") + "\\n" +
+                line(2, marks[1], marks[1] ? "B" : "C") + R"("})";
+    }
+    list += "]";
+    seedResults(list);
+    start();
+    signIn(QStringLiteral("Admin"), QString::fromLatin1(kOwnerPassword));
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    click("railDestination1");
+    importFile();
+    click("railDestination3");
+    auto* tabs = find<SegmentedSelector>("resultsTabs");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setSelectedIndex(1);
+    auto* view = find<ItemAnalysisView>("itemAnalysisView");
+    ASSERT_NE(view, nullptr);
+    click("analyseButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->analysis().has_value(); }, 5000));
+    const ItemAnalysis& analysis = *view->analysis();
+    EXPECT_EQ(analysis.exam.attempts, 3u);
+    ASSERT_EQ(analysis.items.size(), 2u);
+    EXPECT_DOUBLE_EQ(analysis.items[0].facility, 2.0 / 3.0);
+    // The exam open now names the questions.
+    EXPECT_EQ(analysis.items[1].text, "Which port does HTTPS use?");
+
+    auto* table = find<QTreeWidget>("questionTable");
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(table->topLevelItemCount(), 2);
+    QTreeWidgetItem* second = table->topLevelItem(1);
+    table->scrollToItem(second);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(second).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showing("builderPage"); }, 3000));
+    auto* list2 = find<QListView>("questionList");
+    ASSERT_NE(list2, nullptr);
+    EXPECT_EQ(list2->currentIndex().row(), 1);
+
+    // Back on Results the page opens on the tab chosen last.
+    click("railDestination3");
+    EXPECT_NE(find<ItemAnalysisView>("itemAnalysisView"), nullptr);
+    find<SegmentedSelector>("resultsTabs")->setSelectedIndex(0);
+    auto* row = find<ExpandableRow>("resultRow0");
+    ASSERT_NE(row, nullptr);
+    row->setExpanded(true);
+    const test_support::TempFolder out;
+    fake.filePicker.saveAnswers = {out.path() / "sheet.pdf"};
+    click("resultPdfButton");
+    const std::filesystem::path pdf = out.path() / "sheet.pdf";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(pdf); }, 10000));
+    EXPECT_EQ(test_support::readFile(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(fake.filePicker.suggestedNames.back(), "ann_Untitled_Exam.pdf");
 }
 
 TEST_F(AppShellTest, UndoAfterClearPutsTheExactListBack) {
