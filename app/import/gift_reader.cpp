@@ -15,12 +15,13 @@ namespace {
 
 constexpr std::string_view kGap = "_____";
 
-// The first `c` at or after `from` that no backslash escapes.
+// The first `c` at or after `from` that no backslash escapes. `from` must not
+// fall right after an escaping backslash.
 std::size_t findUnescaped(std::string_view s, char c, std::size_t from = 0) {
-    for (std::size_t i = from; i < s.size(); ++i) {
-        if (s[i] == '\\') {
-            ++i;
-        } else if (s[i] == c) {
+    const char stops[] = {'\\', c, '\0'};
+    for (std::size_t i = s.find_first_of(stops, from); i != std::string_view::npos;
+         i = s.find_first_of(stops, i + 2)) {
+        if (s[i] == c) {
             return i;
         }
     }
@@ -28,10 +29,9 @@ std::size_t findUnescaped(std::string_view s, char c, std::size_t from = 0) {
 }
 
 std::size_t findUnescaped(std::string_view s, std::string_view what, std::size_t from = 0) {
-    for (std::size_t i = from; i < s.size(); ++i) {
-        if (s[i] == '\\') {
-            ++i;
-        } else if (s.substr(i, what.size()) == what) {
+    for (std::size_t i = findUnescaped(s, what.front(), from); i != std::string_view::npos;
+         i = findUnescaped(s, what.front(), i + 1)) {
+        if (s.substr(i, what.size()) == what) {
             return i;
         }
     }
@@ -62,11 +62,25 @@ std::string unescaped(std::string_view s) {
 }
 
 std::string cleanText(std::string_view s) {
-    return text::trim(unescaped(text::trimView(s)));
+    const std::string_view trimmed = text::trimView(s);
+    if (trimmed.find('\\') == std::string_view::npos) {
+        return std::string(trimmed);
+    }
+    return text::trim(unescaped(trimmed));
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return text::toLowerAscii(a) == b;
+// `lower` is lower case ASCII.
+bool equalsNoCase(std::string_view a, std::string_view lower) {
+    if (a.size() != lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (c != lower[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct Entry {

@@ -1,0 +1,9 @@
+// CSV files with one column per option come from anywhere: the header chooses
+// the reader, every question handed back must be usable, its count must match
+// the report, and every report line must point into the file.
+#include "fuzz/bank_read_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    orvanta::checkBankRead(data, size, "csv");
+    return 0;
+}
