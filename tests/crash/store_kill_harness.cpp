@@ -1,4 +1,5 @@
-// Crash safety of the stores: a child process saves results (ResultStore),
+// Crash safety of the stores: a child process stores results (ResultDatabase,
+// after moving those an earlier version kept in the preferences into it),
 // creates logins (UserTable::createLogin), sets preferences
 // (JsonFilePreferencesStore setString / setBool), all in one preferences file,
 // saves the current exam (ExamDraftStore, "draft.exam" beside it) and journals
@@ -33,6 +34,8 @@
 #include "app/model/result_record.h"
 #include "app/model/result_store.h"
 #include "app/platform/json_file_preferences_store.h"
+#include "app/results/result_database.h"
+#include "app/results/result_move.h"
 #include "app/text/json_reader.h"
 #include "tests/support/fake_credential_store.h"
 #include "tests/support/temp_folder.h"
@@ -73,6 +76,7 @@ constexpr int kOperations = 6;
 constexpr int kJournalOperation = 5;
 constexpr const char* kPreferencesName = "preferences.json";
 constexpr const char* kDraftName = "draft.exam";
+constexpr const char* kResultsName = "results.sqlite";
 constexpr const char* kJournalName = "attempt.journal.json";
 constexpr const char* kJournalUser = "candidate-user";
 
@@ -87,6 +91,21 @@ int operationOf(Mode mode, long step) {
 
 std::string stepName(long run, long step) {
     return std::to_string(run) + "-" + std::to_string(step);
+}
+
+// What an earlier version left in the preferences: 40 results, newest first.
+std::vector<ResultRecord> legacyResults() {
+    std::vector<ResultRecord> list;
+    for (long i = 40; i > 0; --i) {
+        ResultRecord r;
+        r.username = "earlier-" + std::to_string(i);
+        r.examTitle = "Kept from before";
+        r.total = 2;
+        r.timestamp = "2025-01-01 00:00:" + std::to_string(i % 60);
+        r.details = "Q1 correct\nQ2 wrong";
+        list.push_back(std::move(r));
+    }
+    return list;
 }
 
 ResultRecord recordFor(long run, long step) {
@@ -311,8 +330,13 @@ void report(int fd, long step, long micros) {
     }
     JsonFilePreferencesStore prefs(folder / kPreferencesName);
     const ExamDraftStore drafts(folder / kDraftName);
-    ResultStore results(prefs);
-    std::vector<ResultRecord> list = results.load();
+    ResultDatabase::Opened results = ResultDatabase::open(folder / kResultsName);
+    if (results.database == nullptr) {
+        childFails("the results database cannot be opened: " + results.detail);
+    }
+    if (moveStoredResults(prefs, *results.database, folder).failed) {
+        childFails("the results of the preferences were not moved");
+    }
     FakeCredentialStore credentials;
     BiometricArming arming(prefs, credentials);
     // The cheapest hash: the stores are under test here, not the hash.
@@ -323,9 +347,8 @@ void report(int fd, long step, long micros) {
         const auto started = std::chrono::steady_clock::now();
         switch (step % kOperations) {
         case 0:
-            list.insert(list.begin(), recordFor(run, step));
-            if (!results.save(list)) {
-                childFails("a result was not saved");
+            if (!results.database->insert(recordFor(run, step))) {
+                childFails("a result was not stored: " + results.database->lastError());
             }
             break;
         case 1: {
@@ -421,17 +444,25 @@ State readBack(const fs::path& folder, std::vector<std::string>& problems) {
     }
 
     JsonFilePreferencesStore prefs(file);
-    if (const auto text = prefs.getString(ResultStore::kKey)) {
-        try {
-            const Json list = parseJson(*text);
-            if (!list.is_array()) {
-                problems.push_back("the stored results are not a list");
-            }
-        } catch (const JsonParseError&) {
-            problems.push_back("the stored results are not JSON");
+    // The database's records, newest first, then those still waiting in the
+    // preferences to be moved, which are older; a list moved but not yet removed
+    // from the preferences counts once.
+    ResultDatabase::Opened results = ResultDatabase::open(folder / kResultsName);
+    if (results.database == nullptr) {
+        problems.push_back("the results database cannot be opened: " + results.detail);
+    } else {
+        for (StoredResult& row : results.database->newest({}, 0, 1000000, true)) {
+            state.results.push_back(std::move(row.record));
         }
     }
-    state.results = ResultStore(prefs).load();
+    if (const auto text = prefs.getString(ResultStore::kKey)) {
+        const std::optional<std::vector<ResultRecord>> waiting = ResultStore::parse(*text);
+        if (!waiting) {
+            problems.push_back("the results of the preferences are not a list");
+        } else if (results.database == nullptr || !results.database->hasMoved(*text)) {
+            state.results.insert(state.results.end(), waiting->begin(), waiting->end());
+        }
+    }
 
     if (const auto stored = prefs.getString(UserTable::kStoreKey)) {
         std::optional<UserTable::Users> table;
@@ -530,6 +561,12 @@ int runParent(const std::string& self, const Options& options) {
             folder = temp.path() / ("epoch-" + std::to_string(run / options.epoch));
             fs::create_directories(folder);
             model = State{};
+            if (mode == Mode::All) {
+                // Results as an earlier version kept them, for the first child to move.
+                JsonFilePreferencesStore prefs(folder / kPreferencesName);
+                model.results = legacyResults();
+                ResultStore(prefs).save(model.results);
+            }
             for (TempFile& t : tempFiles) {
                 t.left = false;
             }
@@ -673,8 +710,12 @@ int runParent(const std::string& self, const Options& options) {
         for (const std::string& name : names) {
             const bool temporary = std::any_of(tempFiles.begin(), tempFiles.end(),
                                                [&](const TempFile& t) { return t.name == name; });
+            const bool results = name == kResultsName ||
+                                 name == std::string(kResultsName) + "-wal" ||
+                                 name == std::string(kResultsName) + "-shm" ||
+                                 name == "preferences.results-backup-1.json";
             if (name != kPreferencesName && name != kDraftName && name != kJournalName &&
-                !temporary) {
+                !temporary && !results) {
                 problems.push_back("a stray file in the data folder: " + name);
             }
         }
