@@ -46,28 +46,35 @@ std::string JsonFilePreferencesStore::content(const Json& values) {
     return toJsonText(values, JsonStyle::Indented2);
 }
 
-std::optional<std::string> JsonFilePreferencesStore::getString(std::string_view key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end() || !it->is_string()) {
+std::optional<std::string> JsonFilePreferencesStore::stringIn(const Values& values,
+                                                              std::string_view key) {
+    const auto it = values.find(key);
+    if (it == values.end() || !it->is_string()) {
         return std::nullopt;
     }
     return it->get<std::string>();
 }
 
-std::optional<bool> JsonFilePreferencesStore::getBool(std::string_view key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end() || !it->is_boolean()) {
+std::optional<bool> JsonFilePreferencesStore::boolIn(const Values& values, std::string_view key) {
+    const auto it = values.find(key);
+    if (it == values.end() || !it->is_boolean()) {
         return std::nullopt;
     }
     return it->get<bool>();
 }
 
-namespace {
+std::optional<std::string> JsonFilePreferencesStore::getString(std::string_view key) const {
+    return stringIn(values_, key);
+}
 
-// Sets `key` in `values`. A value of another kind under the key (an array
-// where a text belongs, say, from a hand-edited file) could never be read
-// back, so it is kept under "<key>.unreadable-N" instead of being lost.
-void put(Json& values, std::string_view key, Json value) {
+std::optional<bool> JsonFilePreferencesStore::getBool(std::string_view key) const {
+    return boolIn(values_, key);
+}
+
+// A value of another kind under the key (an array where a text belongs, say,
+// from a hand-edited file) could never be read back, so it is kept under
+// "<key>.unreadable-N" instead of being lost.
+void JsonFilePreferencesStore::put(Values& values, std::string_view key, Json value) {
     const std::string name(key);
     const auto it = values.find(name);
     if (it != values.end() && !it->is_null() && it->type() != value.type()) {
@@ -78,8 +85,6 @@ void put(Json& values, std::string_view key, Json value) {
     }
     values[name] = std::move(value);
 }
-
-} // namespace
 
 bool JsonFilePreferencesStore::setString(std::string_view key, std::string_view value) {
     Json next = values_;

@@ -26,6 +26,14 @@ public:
     // The bytes a write puts in the file for `values`.
     static std::string content(const Json& values);
 
+    // What the store holds, and the rules by which a change alters it, for a
+    // store that keeps a copy of its own.
+    using Values = Json;
+    const Values& values() const { return values_; }
+    static std::optional<std::string> stringIn(const Values& values, std::string_view key);
+    static std::optional<bool> boolIn(const Values& values, std::string_view key);
+    static void put(Values& values, std::string_view key, Json value);
+
     std::optional<std::string> getString(std::string_view key) const override;
     std::optional<bool> getBool(std::string_view key) const override;
     bool setString(std::string_view key, std::string_view value) override;

@@ -4,6 +4,7 @@
 #include "app/exam/attempt_journal_store.h"
 #include "app/model/exam_draft_store.h"
 #include "app/platform/atomic_file.h"
+#include "app/platform/background_preferences_store.h"
 #include "app/platform/biometric_verifier.h"
 #include "app/platform/data_locations.h"
 #include "app/platform/engine_binding.h"
@@ -41,6 +42,20 @@
 
 namespace orvanta {
 namespace {
+
+// A notice in the window's shell, wherever the host put it.
+void tellTheShell(const QString& text) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* shell = qobject_cast<AppShell*>(window);
+        if (shell == nullptr) {
+            shell = window->findChild<AppShell*>();
+        }
+        if (shell != nullptr) {
+            shell->_snack(text);
+            return;
+        }
+    }
+}
 
 // Stand-ins for plug-ins that did not register, so the screens can rely on
 // every facility being there.
@@ -89,8 +104,15 @@ Services* registerFacilities(EngineBinding& binding) {
     registerFacility("the preferences store", [&] {
         // Results and logins are nobody else's business on a shared computer.
         makePrivate(dataDirectory());
-        services->preferences =
-            std::make_unique<JsonFilePreferencesStore>(JsonFilePreferencesStore::defaultFile());
+        // Written by a thread of its own: a sign-in never waits for the disk.
+        services->preferences = std::make_unique<BackgroundPreferencesStore>(
+            std::make_unique<JsonFilePreferencesStore>(JsonFilePreferencesStore::defaultFile()),
+            [] {
+                QMetaObject::invokeMethod(qApp, [] {
+                    tellTheShell(QStringLiteral(
+                        "Could not save the settings: the data folder cannot be written."));
+                });
+            });
         services->drafts = std::make_unique<ExamDraftStore>(ExamDraftStore::defaultFile());
         services->journal =
             std::make_unique<AttemptJournalStore>(AttemptJournalStore::defaultFile());
