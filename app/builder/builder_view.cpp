@@ -38,6 +38,7 @@ namespace {
 const QString kSaveText = QStringLiteral("Save .exam");
 const QString kSaveEmbeddedText = QStringLiteral("Save .exam with embedded images");
 const QString kSaveAsText = QStringLiteral("Save as...");
+const QString kExportMoodleText = QStringLiteral("Export for Moodle");
 const QString kSavingText = QStringLiteral("Saving\u2026");
 
 bool isUndoKey(const QKeyEvent* key) {
@@ -188,6 +189,21 @@ BuilderView::BuilderView(Inputs inputs, QWidget* parent)
     saveRow->setContentsMargins(0, 0, 0, 0);
     saveRow->setSpacing(8);
     saveRow->addStretch(1);
+    if (inputs_.onExportMoodle) {
+        exportMoodleButton_ = new OutlinedButton(kExportMoodleText, this);
+        exportMoodleButton_->setObjectName(QStringLiteral("exportMoodleButton"));
+        exportMoodleButton_->setToolTip(
+            QStringLiteral("Write the exam as a Moodle XML question bank"));
+        exportMoodleButton_->setIcon(glyphIcon(glyph::kUpload, QPalette::Highlight));
+        exportMoodleButton_->setIconSize(QSize(20, 20));
+        exportMoodleButton_->setMinimumHeight(44);
+        saveRow->addWidget(exportMoodleButton_);
+        connect(exportMoodleButton_, &QPushButton::clicked, this, [this] {
+            if (!saving_ && inputs_.onExportMoodle) {
+                guarded(inputs_.onExportMoodle);
+            }
+        });
+    }
     saveRow->addWidget(saveAsButton_);
     saveRow->addWidget(saveEmbeddedButton_);
 
@@ -320,6 +336,10 @@ void BuilderView::setSaving(bool saving) {
 void BuilderView::updateSaveButtons() {
     for (QPushButton* button : {saveButton_, saveEmbeddedButton_, saveAsButton_}) {
         button->setEnabled(editable() && !saving_);
+    }
+    if (exportMoodleButton_ != nullptr) {
+        // Exporting reads the exam only; it waits for a save that is writing it.
+        exportMoodleButton_->setEnabled(!saving_);
     }
     saveButton_->setText(saving_ ? kSavingText : kSaveText);
     saveEmbeddedButton_->setText(saving_ ? kSavingText : kSaveEmbeddedText);

@@ -58,6 +58,9 @@ public:
         std::function<void(const QString& text, std::uint64_t step)> onUndoableNotice = {};
         // Saves the exam to a file the user chooses.
         std::function<void()> onSaveAs = {};
+        // Writes the exam as a Moodle XML bank; the page shows "Export for Moodle"
+        // only when it is given.
+        std::function<void()> onExportMoodle = {};
     };
 
     explicit BuilderView(Inputs inputs, QWidget* parent = nullptr);
@@ -127,6 +130,7 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* saveAsButton_ = nullptr;
     QPushButton* saveEmbeddedButton_ = nullptr;
+    QPushButton* exportMoodleButton_ = nullptr;
     TextField* searchField_ = nullptr;
     TextField* goToField_ = nullptr;
     IconButton* duplicateButton_ = nullptr;

@@ -53,6 +53,9 @@ protected:
         view.reset();
         BuilderView::Inputs inputs{theme, *state, readOnly};
         inputs.onSave = [this] { ++saves; };
+        if (withExport) {
+            inputs.onExportMoodle = [this] { ++exports; };
+        }
         inputs.onNotice = [this](const QString& text) { notices.push_back(text); };
         inputs.onUndoableNotice = [this](const QString& text, std::uint64_t step) {
             undoable.emplace_back(text, step);
@@ -156,6 +159,8 @@ protected:
     std::vector<std::pair<QString, std::uint64_t>> undoable;
     int changes = 0;
     int saves = 0;
+    bool withExport = false;
+    int exports = 0;
 };
 
 TEST_F(BuilderViewTest, RowsShowBadgeTextAndDetail) {
@@ -506,6 +511,28 @@ TEST_F(BuilderViewTest, SaveButtonsCallTheHostAndShowABusyState) {
     view->setSaving(false);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(saveEmbedded->text(), "Save .exam with embedded images");
+}
+
+TEST_F(BuilderViewTest, ExportForMoodleShowsOnlyWithItsCallbackAndWorksFromTheKeyboard) {
+    open(numbered(2));
+    EXPECT_EQ(find("exportMoodleButton"), nullptr);
+
+    withExport = true;
+    openPage();
+    auto* exportButton = find<QAbstractButton>("exportMoodleButton");
+    ASSERT_NE(exportButton, nullptr);
+    EXPECT_EQ(exportButton->text(), "Export for Moodle");
+    EXPECT_NE(exportButton->focusPolicy() & Qt::TabFocus, 0);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    exportButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(exportButton, Qt::Key_Space);
+    EXPECT_EQ(exports, 2);
+    EXPECT_EQ(saves, 0);
+
+    view->setSaving(true);
+    EXPECT_FALSE(exportButton->isEnabled());
+    view->setSaving(false);
+    EXPECT_TRUE(exportButton->isEnabled());
 }
 
 // The history belongs to the document: a deletion made on one page is undone
