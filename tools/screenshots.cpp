@@ -12,12 +12,14 @@
 #include "app/platform/json_file_preferences_store.h"
 #include "app/platform/platform.h"
 #include "app/platform/unsupported_biometric_verifier.h"
+#include "app/results/item_analysis_view.h"
 #include "app/results/result_database.h"
 #include "app/shell/app_shell.h"
 #include "app/theme/app_theme.h"
 #include "app/ui/expandable_row.h"
 #include "app/ui/fonts.h"
 #include "app/ui/notice_bar.h"
+#include "app/ui/segmented_selector.h"
 #include "app/ui/text_field.h"
 #include "app/ui/theme.h"
 #include "tests/support/fake_platform.h"
@@ -69,15 +71,29 @@ std::string readFile(const QString& path) {
 std::vector<ResultRecord> sampleResults(const QString& bankPath) {
     const QuestionList questions =
         std::get<QuestionList>(Importer::parse(readFile(bankPath), "txt"));
-    const struct {
-        const char* user;
-        int wrongEvery;
-        const char* time;
-    } attempts[] = {{"ann", 4, "2026-12-15 09:42:10"},
-                    {"bob", 2, "2026-12-14 16:05:33"},
-                    {"carla", 100, "2026-12-14 11:20:02"}};
+    struct Attempt {
+        std::string user;
+        // Which questions went wrong: every question whose number has this
+        // remainder modulo `wrongOf`, when `wrongOf` is not 0.
+        int wrongOf;
+        int wrongAt;
+        std::string time;
+    };
+    std::vector<Attempt> attempts = {{"ann", 4, 0, "2026-12-15 09:42:10"},
+                                     {"bob", 2, 0, "2026-12-14 16:05:33"},
+                                     {"carla", 0, 0, "2026-12-14 11:20:02"}};
+    // A class of 36 earlier, some strong and some weak, so that the analysis
+    // has something to show: the hard questions are the later ones.
+    for (int i = 1; i <= 36; ++i) {
+        const int skill = i % 6;
+        char time[32];
+        std::snprintf(time, sizeof time, "2026-12-%02d %02d:%02d:00", 1 + i % 12, 8 + i % 9,
+                      (i * 7) % 60);
+        attempts.push_back(
+            {"student" + std::to_string(i), 2 + skill, (i + skill) % (2 + skill), time});
+    }
     std::vector<ResultRecord> results;
-    for (const auto& attempt : attempts) {
+    for (const Attempt& attempt : attempts) {
         std::vector<std::string> lines;
         int score = 0;
         for (std::size_t i = 0; i < questions.size(); ++i) {
@@ -87,7 +103,8 @@ std::vector<ResultRecord> sampleResults(const QString& bankPath) {
             entry.type = q.typeText();
             entry.question = q.text;
             entry.correctLabels = q.correct;
-            entry.correct = (i + 1) % static_cast<std::size_t>(attempt.wrongEvery) != 0;
+            entry.correct = attempt.wrongOf == 0 ||
+                            static_cast<int>(i + 1) % attempt.wrongOf != attempt.wrongAt;
             entry.selected =
                 entry.correct ? q.correct : std::vector<std::string>{q.choices.back().label};
             for (const Choice& choice : q.choices) {
@@ -273,6 +290,19 @@ int main(int argc, char** argv) {
         child<ExpandableRow>(shell, "resultRow1")->setExpanded(true);
         settle(300);
         ok &= save(shell, out, QStringLiteral("results"), size);
+
+        // The item analysis of the stored attempts, analysed off the UI thread.
+        child<SegmentedSelector>(shell, "resultsTabs")->setSelectedIndex(1);
+        settle(200);
+        child<QPushButton>(shell, "analyseButton")->click();
+        for (int i = 0;
+             i < 100 && !child<ItemAnalysisView>(shell, "itemAnalysisView")->analysis().has_value();
+             ++i) {
+            settle(50);
+        }
+        settle(300);
+        ok &= save(shell, out, QStringLiteral("results-item-analysis"), size);
+        child<SegmentedSelector>(shell, "resultsTabs")->setSelectedIndex(0);
 
         QTest::mouseClick(child<QWidget>(shell, "railDestination4"), Qt::LeftButton);
         settle(300);

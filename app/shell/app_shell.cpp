@@ -6,6 +6,7 @@
 #include "app/exam/take_exam_view.h"
 #include "app/import/import_flow.h"
 #include "app/import/import_view.h"
+#include "app/import/moodle_xml_writer.h"
 #include "app/model/exam_draft_store.h"
 #include "app/platform/platform.h"
 #include "app/results/result_archive.h"
@@ -102,13 +103,13 @@ void retire(QWidget* widget) {
     }
 }
 
-// A report's file name: what an exam of that title would be saved as, as PDF.
-std::string pdfName(const std::string& title) {
+// A file's name: what an exam of that title would be saved as, with `extension`.
+std::string fileNameFor(const std::string& title, const std::string& extension) {
     std::string name = examSaveName(title);
     if (name.ends_with(".exam")) {
         name.resize(name.size() - 5);
     }
-    return name + ".pdf";
+    return name + extension;
 }
 
 } // namespace
@@ -411,7 +412,8 @@ void AppShell::exportResults(bool perQuestion) {
         }));
 }
 
-void AppShell::savePdf(const std::string& suggestedName, std::function<QByteArray()> make) {
+void AppShell::exportFile(const std::string& suggestedName, std::function<std::string()> make,
+                          FileAccess access) {
     const std::optional<std::filesystem::path> place = chooseSavePlace(suggestedName);
     if (!place) {
         return;
@@ -421,28 +423,36 @@ void AppShell::savePdf(const std::string& suggestedName, std::function<QByteArra
         watcher->deleteLater();
         const SavedFile file = watcher->result();
         _snack(file.saved ? QString::fromStdString(saveNotice(file))
-                          : QStringLiteral("Could not write the report: %1")
+                          : QStringLiteral("Could not write the file: %1")
                                 .arg(QString::fromStdString(file.pathOrError)));
     });
-    watcher->setFuture(QtConcurrent::run([make = std::move(make), path = *place] {
-        const QByteArray bytes = make();
-        // Reports name people: readable by their owner only.
-        return saveBytesAs(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), path,
-            FileAccess::OwnerOnly);
+    watcher->setFuture(QtConcurrent::run([make = std::move(make), path = *place, access] {
+        return saveBytesAs(make(), path, access);
     }));
 }
 
 void AppShell::exportResultSheet(const ResultRecord& record) {
-    savePdf(pdfName(record.username + " " + record.examTitle),
-            [record] { return resultSheetPdf(record); });
+    // Reports name people: readable by their owner only.
+    exportFile(
+        fileNameFor(record.username + " " + record.examTitle, ".pdf"),
+        [record] { return resultSheetPdf(record).toStdString(); }, FileAccess::OwnerOnly);
 }
 
 void AppShell::exportAnalysis(const ItemAnalysis& analysis, const ItemAnalysisOptions& options) {
     ItemAnalysisOptions kept = options;
     kept.exam = nullptr;
-    savePdf(pdfName("Item analysis " + options.examTitle),
-            [analysis, kept] { return itemAnalysisPdf(analysis, kept); });
+    exportFile(
+        fileNameFor("Item analysis " + options.examTitle, ".pdf"),
+        [analysis, kept] { return itemAnalysisPdf(analysis, kept).toStdString(); },
+        FileAccess::OwnerOnly);
+}
+
+void AppShell::exportForMoodle() {
+    // An exam for a learning platform, shared like any exam file.
+    exportFile(
+        fileNameFor(state_.exam().title, ".xml"),
+        [exam = state_.document().snapshot()] { return writeMoodleXml(*exam); },
+        FileAccess::AsUserDefault);
 }
 
 std::optional<std::filesystem::path> AppShell::chooseSavePlace(const std::string& suggestedName) {
@@ -847,6 +857,7 @@ QWidget* AppShell::createPage(Page page) {
             saving_ != nullptr,
         };
         inputs.onSaveAs = [this] { _saveExamAs(); };
+        inputs.onExportMoodle = [this] { exportForMoodle(); };
         inputs.onUndoableNotice = [this](const QString& text, ExamDocument::StepId step) {
             notices_->post(text, NoticeAction{QStringLiteral("Undo"), [this, step] {
                                                   state_.document().undoThrough(step);

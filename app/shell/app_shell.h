@@ -121,10 +121,13 @@ private:
     void analyseResults(ItemAnalysisOptions options, std::function<void(double)> progress,
                         std::function<void(ItemAnalysis)> done);
     void openAnalysedQuestion(std::int64_t number);
-    // Writes a PDF where the user chooses, off the UI thread.
     void exportResultSheet(const ResultRecord& record);
     void exportAnalysis(const ItemAnalysis& analysis, const ItemAnalysisOptions& options);
-    void savePdf(const std::string& suggestedName, std::function<QByteArray()> make);
+    // Writes the bytes `make` gives (off the UI thread) where the user chooses.
+    void exportFile(const std::string& suggestedName, std::function<std::string()> make,
+                    FileAccess access);
+    // The exam as a Moodle XML bank.
+    void exportForMoodle();
     void clearResults();
     // Writes the listed attempts as CSV where the user chooses, off the UI thread.
     void exportResults(bool perQuestion);

@@ -7,6 +7,7 @@
 #include "app/exam/exam_surface_view.h"
 #include "app/exam/take_exam_view.h"
 #include "app/import/import_view.h"
+#include "app/import/moodle_xml_reader.h"
 #include "app/model/exam_draft_store.h"
 #include "app/model/result_store.h"
 #include "app/results/item_analysis_view.h"
@@ -1432,6 +1433,29 @@ TEST_F(AppShellTest, TheItemAnalysisTabAnalysesTheStoredAttemptsAndOpensAQuestio
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(pdf); }, 10000));
     EXPECT_EQ(test_support::readFile(pdf).substr(0, 5), "%PDF-");
     EXPECT_EQ(fake.filePicker.suggestedNames.back(), "ann_Untitled_Exam.pdf");
+}
+
+// The Builder's "Export for Moodle" writes the exam as a Moodle XML bank that
+// reads back as the same questions.
+TEST_F(AppShellTest, ExportForMoodleWritesABankThatReadsBack) {
+    start();
+    signIn(QStringLiteral("tom"), QStringLiteral("tom-pw"));
+    fake.filePicker.pickBytes("bank.txt", kBank);
+    click("railDestination1");
+    importFile();
+    click("railDestination0");
+    const test_support::TempFolder out;
+    fake.filePicker.saveAnswers = {out.path() / "bank.xml"};
+    click("exportMoodleButton");
+    const std::filesystem::path file = out.path() / "bank.xml";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }, 10000));
+    EXPECT_EQ(fake.filePicker.suggestedNames.back(), "Untitled_Exam.xml");
+    const TextBankRead read = readMoodleXml(test_support::readFile(file));
+    ASSERT_EQ(read.questions.size(), 2u);
+    EXPECT_EQ(read.questions[1].text, "Which port does HTTPS use?");
+    EXPECT_EQ(read.questions[1].correct, (std::vector<std::string>{"B"}));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return notice().startsWith(QStringLiteral("Saved bank.xml")); }));
 }
 
 TEST_F(AppShellTest, UndoAfterClearPutsTheExactListBack) {
