@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,33 @@ std::string examTitle(int exam) {
     return "Certification practice exam " + std::to_string(exam + 1);
 }
 
+// The detail line of question `q` answered right or wrong, made once.
+const std::string& detailLine(int q, bool right) {
+    static std::vector<std::array<std::string, 2>> lines;
+    while (static_cast<int>(lines.size()) < q) {
+        const int n = static_cast<int>(lines.size()) + 1;
+        std::array<std::string, 2> pair;
+        for (const bool correct : {false, true}) {
+            DetailEntry entry;
+            entry.number = n;
+            entry.type = "single";
+            entry.correct = correct;
+            entry.question = "Which protocol on the network resolves host names into addresses, "
+                             "in question " +
+                             std::to_string(n) + " of the practice set?";
+            entry.selected = {correct ? "B" : std::string(1, "ACD"[n % 3])};
+            entry.correctLabels = {"B"};
+            entry.choices = {{"A", "DHCP, the dynamic host configuration protocol"},
+                             {"B", "DNS, the domain name system"},
+                             {"C", "ARP, the address resolution protocol"},
+                             {"D", "NTP, the network time protocol"}};
+            pair[correct ? 1 : 0] = entry.toLine();
+        }
+        lines.push_back(std::move(pair));
+    }
+    return lines[static_cast<std::size_t>(q - 1)][right ? 1 : 0];
+}
+
 ResultRecord attempt(std::mt19937& random, int index, int questions) {
     // A candidate's ability decides how likely each answer is right, so the
     // statistics have something to find.
@@ -63,21 +91,8 @@ ResultRecord attempt(std::mt19937& random, int index, int questions) {
     for (int q = 1; q <= questions; ++q) {
         const double difficulty = static_cast<double>(q % 17) / 17.0;
         const bool right = unit(random) < 0.25 + 0.7 * ability * (1.0 - 0.5 * difficulty);
-        DetailEntry entry;
-        entry.number = q;
-        entry.type = "single";
-        entry.correct = right;
-        entry.question = "Which protocol on the network resolves host names into addresses, "
-                         "in question " +
-                         std::to_string(q) + " of the practice set?";
-        entry.selected = {right ? "B" : std::string(1, "ACD"[q % 3])};
-        entry.correctLabels = {"B"};
-        entry.choices = {{"A", "DHCP, the dynamic host configuration protocol"},
-                         {"B", "DNS, the domain name system"},
-                         {"C", "ARP, the address resolution protocol"},
-                         {"D", "NTP, the network time protocol"}};
         r.score += right ? 1 : 0;
-        lines.push_back(entry.toLine());
+        lines.push_back(detailLine(q, right));
     }
     r.details = joinDetailLines(lines);
     r.percent = questions > 0 ? (r.score * 100 + questions / 2) / questions : 0;
@@ -222,9 +237,20 @@ int main(int argc, char** argv) {
     options.examTitle = examTitle(0);
     options.allAttempts = true;
     ResultDatabase::Opened reader = ResultDatabase::open(store, true);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     start = Clock::now();
     const ItemAnalysis analysis = analyseStoredItems(*reader.database, options);
     report("item analysis of one exam (all its attempts)", msSince(start), "ms", "< 2000 ms");
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const auto cpuMs = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+    };
+    report("  its processor time, both threads",
+           cpuMs(after.ru_utime) - cpuMs(before.ru_utime) + cpuMs(after.ru_stime) -
+               cpuMs(before.ru_stime),
+           "ms", "");
     std::printf("  (%zu attempts, %zu questions, KR-20 %.3f)\n", analysis.exam.attempts,
                 analysis.exam.questions, analysis.exam.kr20.value_or(0.0));
 

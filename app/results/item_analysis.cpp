@@ -26,8 +26,10 @@ bool inPeriod(const std::string& timestamp, const ItemAnalysisOptions& options) 
 // Indexes of the records analysed, in list order. Of one user's attempts the
 // earliest counts; of two with the same timestamp the one later in the list,
 // as the list keeps the newest first.
-std::vector<std::size_t> chosenRecords(const std::vector<ResultRecord>& records,
-                                       const ItemAnalysisOptions& options) {
+} // namespace
+
+std::vector<std::size_t> chosenAttempts(const std::vector<ResultRecord>& records,
+                                        const ItemAnalysisOptions& options) {
     std::vector<std::size_t> chosen;
     std::unordered_map<std::string_view, std::size_t> firstOfUser;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -52,6 +54,8 @@ std::vector<std::size_t> chosenRecords(const std::vector<ResultRecord>& records,
     }
     return chosen;
 }
+
+namespace {
 
 // One question as the analysis collects it.
 struct Item {
@@ -284,7 +288,7 @@ ItemAnalysis analyseItems(const std::vector<ResultRecord>& records,
                           const std::function<std::string_view(std::size_t)>& detailsOf,
                           const std::function<bool(double)>& progress) {
     Collected c;
-    const std::vector<std::size_t> chosen = chosenRecords(records, options);
+    const std::vector<std::size_t> chosen = chosenAttempts(records, options);
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         const std::size_t index = chosen[i];
         collectAttempt(records[index], detailsOf(index), index, options.exam, c);

@@ -101,9 +101,15 @@ inline constexpr double kDiscriminatesFrom = 0.15;
 ItemAnalysis analyseItems(const std::vector<ResultRecord>& records,
                           const ItemAnalysisOptions& options);
 
+// Indexes of the records analysed, in list order: those of the exam and period,
+// and of one user's attempts only the earliest unless all are asked for.
+std::vector<std::size_t> chosenAttempts(const std::vector<ResultRecord>& records,
+                                        const ItemAnalysisOptions& options);
+
 // The same, for records whose details are read only for the attempts analysed:
 // `records` may come without details, and `detailsOf(i)` gives those of records[i]
-// (the view must last until the next call). `progress` hears the share of the
+// (the view must last until the next call), called for the chosenAttempts in
+// their order. `progress` hears the share of the
 // chosen attempts read so far; when it answers false the analysis stops and
 // gives an empty result.
 ItemAnalysis analyseItems(const std::vector<ResultRecord>& records,
