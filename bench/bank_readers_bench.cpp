@@ -1,6 +1,6 @@
 // The GIFT, Markdown and option-column CSV readers on big generated banks of
 // their own formats, with their import report, as the import runs them. Every
-// case reports MB/s; two sizes ten times apart show whether time grows
+// case reports MB/s; three sizes ten times apart show whether time grows
 // linearly with the input. Each bank carries some questions the reader reports
 // (a short answer, an option list without a ticked box, a row without an
 // answer), so the report's path is timed too.
@@ -93,9 +93,13 @@ void BM_OptionCsvReader(benchmark::State& state) {
     runReader(state, text, [](const std::string& t) { return orvanta::readOptionCsv(t); });
 }
 
-BENCHMARK(BM_GiftReader)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkdownBankReader)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OptionCsvReader)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GiftReader)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkdownBankReader)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptionCsvReader)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

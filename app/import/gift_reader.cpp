@@ -18,10 +18,10 @@ constexpr std::string_view kGap = "_____";
 // The first `c` at or after `from` that no backslash escapes. `from` must not
 // fall right after an escaping backslash.
 std::size_t findUnescaped(std::string_view s, char c, std::size_t from = 0) {
-    const char stops[] = {'\\', c, '\0'};
-    for (std::size_t i = s.find_first_of(stops, from); i != std::string_view::npos;
-         i = s.find_first_of(stops, i + 2)) {
-        if (s[i] == c) {
+    for (std::size_t i = from; i < s.size(); ++i) {
+        if (s[i] == '\\') {
+            ++i;
+        } else if (s[i] == c) {
             return i;
         }
     }

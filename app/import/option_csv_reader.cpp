@@ -4,6 +4,7 @@
 #include "app/text/text_util.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,32 @@
 namespace orvanta {
 
 namespace {
+
+// The fields of one record. The strings are kept from record to record, so
+// that reading a row allocates only where a field is longer than before.
+class Fields {
+public:
+    void clear() { count_ = 0; }
+    std::string& add() {
+        if (count_ == cells_.size()) {
+            cells_.emplace_back();
+        }
+        std::string& cell = cells_[count_++];
+        cell.clear();
+        return cell;
+    }
+    std::size_t size() const { return count_; }
+    const std::string& operator[](std::size_t i) const { return cells_[i]; }
+    std::string& back() { return cells_[count_ - 1]; }
+    const std::string& front() const { return cells_.front(); }
+    const std::string& back() const { return cells_[count_ - 1]; }
+    auto begin() const { return cells_.begin(); }
+    auto end() const { return cells_.begin() + static_cast<std::ptrdiff_t>(count_); }
+
+private:
+    std::vector<std::string> cells_;
+    std::size_t count_ = 0;
+};
 
 // Reads RFC 4180 records one at a time.
 class CsvRecords {
@@ -20,17 +47,17 @@ public:
     CsvRecords(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
 
     // The next record's fields and its first line.
-    Result next(std::vector<std::string>& fields, std::size_t& line) {
+    Result next(Fields& fields, std::size_t& line) {
         fields.clear();
         if (pos_ >= text_.size()) {
             return Result::End;
         }
         line = line_;
-        fields.emplace_back();
+        fields.add();
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
             if (c == delimiter_) {
-                fields.emplace_back();
+                fields.add();
                 ++pos_;
             } else if (c == '\n' || c == '\r') {
                 endLine();
@@ -165,7 +192,7 @@ struct Columns {
     bool usable() const { return !ownLayout && question && answer && options.size() >= 2; }
 };
 
-Columns columnsOf(const std::vector<std::string>& header) {
+Columns columnsOf(const Fields& header) {
     Columns columns;
     std::optional<std::size_t> letterQ;
     for (std::size_t i = 0; i < header.size(); ++i) {
@@ -206,7 +233,7 @@ Columns columnsOf(const std::vector<std::string>& header) {
     return columns;
 }
 
-std::string_view cell(const std::vector<std::string>& fields, std::optional<std::size_t> column) {
+std::string_view cell(const Fields& fields, std::optional<std::size_t> column) {
     if (!column || *column >= fields.size()) {
         return {};
     }
@@ -297,8 +324,7 @@ std::vector<std::string> tagsOf(std::string_view cell) {
     return tags;
 }
 
-void readRow(const Columns& columns, const std::vector<std::string>& fields, std::size_t line,
-             TextBankRead& read) {
+void readRow(const Columns& columns, const Fields& fields, std::size_t line, TextBankRead& read) {
     if (std::all_of(fields.begin(), fields.end(),
                     [](const std::string& f) { return text::trimView(f).empty(); })) {
         return;
@@ -337,7 +363,7 @@ void readRow(const Columns& columns, const std::vector<std::string>& fields, std
 }
 
 std::optional<Columns> headerOf(CsvRecords& records) {
-    std::vector<std::string> header;
+    Fields header;
     std::size_t line = 0;
     if (records.next(header, line) != CsvRecords::Result::Record) {
         return std::nullopt;
@@ -362,7 +388,7 @@ TextBankRead readOptionCsv(std::string_view text) {
                       "no header with a question, options A, B, ... and an answer column");
         return read;
     }
-    std::vector<std::string> fields;
+    Fields fields;
     std::size_t line = 0;
     while (true) {
         const CsvRecords::Result result = records.next(fields, line);
