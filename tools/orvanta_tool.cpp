@@ -145,7 +145,8 @@ void printReport(const orvanta::ImportReport& report) {
     for (const orvanta::SkippedBlock& block : report.skipped) {
         std::cout << "line " << block.line << ": " << block.reason << ": \"" << block.firstWords
                   << "\"";
-        if (block.repaired) {
+        // A Moodle question offered as read names what differs in its reason.
+        if (block.repaired && !block.repaired->repairs.empty()) {
             std::cout << " (repair: " << orvanta::describeRepairs(block.repaired->repairs) << ")";
         }
         std::cout << '\n';
