@@ -363,16 +363,24 @@ private:
         out_.report.skipped.push_back(std::move(block));
     }
 
+    // A report line about the question being read; its line and first words are
+    // only worked out here, since most questions need neither.
+    void skipHere(std::string reason, std::optional<Question> repaired = std::nullopt) {
+        skip(lines_.lineOf(question_.offset_debug()),
+             firstWordsOf(questionText_.empty() ? trimmed(childText(question_, "name"))
+                                                : std::string(questionText_)),
+             std::move(reason), std::move(repaired));
+    }
+
     void readQuestion(const pugi::xml_node& q) {
         const std::string_view type = q.attribute("type").value();
         if (type == "category") {
             category_ = categoryTag(childText(q, "category"));
             return;
         }
-        line_ = lines_.lineOf(q.offset_debug());
         const FormattedText questionText = formattedText(q.child("questiontext"));
-        words_ = firstWordsOf(questionText.text.empty() ? trimmed(childText(q, "name"))
-                                                        : questionText.text);
+        question_ = q;
+        questionText_ = questionText.text;
         problems_.clear();
         repairable_ = true;
         mismatch_.reset();
@@ -385,10 +393,9 @@ private:
         } else if (type == "ddimageortext") {
             question = dragDrop(q);
         } else {
-            skip(line_, words_,
-                 type.empty()
-                     ? std::string("a question without a type")
-                     : "a " + std::string(type) + " question, a type this program does not take");
+            skipHere(type.empty() ? std::string("a question without a type")
+                                  : "a " + std::string(type) +
+                                        " question, a type this program does not take");
             return;
         }
         if (!question) {
@@ -396,7 +403,7 @@ private:
         }
         question->text = questionText.text;
         if (question->text.empty()) {
-            skip(line_, words_, "no question text");
+            skipHere("no question text");
             return;
         }
         // A drag-and-drop question's picture is its background.
@@ -436,12 +443,12 @@ private:
             if (repairable_) {
                 reason += "; can be imported without that picture";
             }
-            skip(line_, words_, reason,
-                 repairable_ ? std::optional<Question>(std::move(*question)) : std::nullopt);
+            skipHere(reason,
+                     repairable_ ? std::optional<Question>(std::move(*question)) : std::nullopt);
             return;
         }
         if (mismatch_) {
-            skip(line_, words_, *mismatch_, std::move(*question));
+            skipHere(*mismatch_, std::move(*question));
             return;
         }
         out_.questions.push_back(std::move(*question));
@@ -474,11 +481,11 @@ private:
             question.choices.push_back(std::move(choice));
         }
         if (question.choices.empty()) {
-            skip(line_, words_, "a multiple-choice question without answers");
+            skipHere("a multiple-choice question without answers");
             return std::nullopt;
         }
         if (question.correct.empty()) {
-            skip(line_, words_, "no answer gives marks (every fraction is 0 or less)");
+            skipHere("no answer gives marks (every fraction is 0 or less)");
             return std::nullopt;
         }
         const bool several = question.correct.size() > 1;
@@ -510,9 +517,8 @@ private:
             }
         }
         if (question.correct.size() != 1) {
-            skip(line_, words_,
-                 question.correct.empty() ? "neither \"true\" nor \"false\" gives marks"
-                                          : "both \"true\" and \"false\" give marks");
+            skipHere(question.correct.empty() ? "neither \"true\" nor \"false\" gives marks"
+                                              : "both \"true\" and \"false\" give marks");
             return std::nullopt;
         }
         return question;
@@ -525,7 +531,7 @@ private:
         if (!background.empty()) {
             Picture picture = pictureOf(background.front());
             if (!picture.problem.empty()) {
-                skip(line_, words_, "background: " + picture.problem);
+                skipHere("background: " + picture.problem);
                 return std::nullopt;
             }
             question.imageData = std::move(picture.base64);
@@ -586,8 +592,7 @@ private:
             const auto chosen = std::find_if(drags.begin(), drags.end(),
                                              [&](const Drag& d) { return d.no == choice; });
             if (choice > 0 && chosen == drags.end()) {
-                skip(line_, words_,
-                     "drop zone " + std::to_string(no) + " names drag item " +
+                skipHere("drop zone " + std::to_string(no) + " names drag item " +
                          std::to_string(choice) + ", which the question does not have");
                 return std::nullopt;
             }
@@ -640,13 +645,12 @@ private:
             place(question, source, target);
         }
         if (question.sources.empty() || question.targets.empty()) {
-            skip(line_, words_,
-                 question.sources.empty() ? "a drag-and-drop question without drag items"
-                                          : "a drag-and-drop question without drop zones");
+            skipHere(question.sources.empty() ? "a drag-and-drop question without drag items"
+                                              : "a drag-and-drop question without drop zones");
             return std::nullopt;
         }
         if (question.mapping.empty()) {
-            skip(line_, words_, "no drop zone names the drag item that belongs on it");
+            skipHere("no drop zone names the drag item that belongs on it");
             return std::nullopt;
         }
         return question;
@@ -663,8 +667,7 @@ private:
     }
 
     void zoneOutside(std::int64_t no, const std::optional<PixelSize>& size) {
-        skip(line_, words_,
-             "drop zone " + std::to_string(no) + " lies outside its " +
+        skipHere("drop zone " + std::to_string(no) + " lies outside its " +
                  std::to_string(size->width) + " \u00D7 " + std::to_string(size->height) +
                  " picture");
     }
@@ -718,8 +721,9 @@ private:
     LineIndex lines_;
     TextBankRead out_;
     std::string category_;
-    std::size_t line_ = 0;
-    std::string words_;
+    // The question being read and its text, for a report line about it.
+    pugi::xml_node question_;
+    std::string_view questionText_;
     std::vector<std::string> problems_;
     bool repairable_ = true;
     std::optional<std::string> mismatch_;
