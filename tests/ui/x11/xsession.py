@@ -4,6 +4,7 @@ events (xdotool), as a person at the keyboard would."""
 import json
 import os
 import shutil
+import sqlite3
 import subprocess
 import tempfile
 import time
@@ -140,8 +141,30 @@ class XSession:
             return json.load(f)
 
     def results(self):
-        text = self.preferences().get("results")
-        return json.loads(text) if text else []
+        """The stored attempts, newest first, as their JSON records read; none while
+        the database is not there or is busy."""
+        path = os.path.join(self.data, "results.sqlite")
+        if not os.path.exists(path):
+            return []
+        try:
+            db = sqlite3.connect("file:%s?mode=ro" % path, uri=True, timeout=2)
+            try:
+                rows = db.execute(
+                    "SELECT id, username, exam_title, score, total, percent, passed, timestamp,"
+                    " candidate FROM attempts WHERE hidden IS NULL ORDER BY id DESC").fetchall()
+                records = []
+                for row in rows:
+                    lines = db.execute("SELECT line FROM details WHERE attempt = ?"
+                                       " ORDER BY position", (row[0],)).fetchall()
+                    records.append({"username": row[1], "exam_title": row[2], "score": row[3],
+                                    "total": row[4], "percent": row[5], "passed": bool(row[6]),
+                                    "timestamp": row[7], "candidate": row[8],
+                                    "details": "\n".join(line[0] for line in lines)})
+                return records
+            finally:
+                db.close()
+        except sqlite3.Error:
+            return []
 
     def wait_for(self, condition, seconds, what):
         end = time.time() + seconds
