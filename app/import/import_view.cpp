@@ -44,7 +44,8 @@ QWidget* skippedBlockRow(const SkippedBlock& block, int index) {
     auto* reason = new WrappingLabel(fromStd(block.reason));
     reason->setObjectName(QStringLiteral("skippedBlockReason"));
     column->addWidget(reason);
-    if (block.repaired) {
+    // A reader that offers its own fixed version names the fix in the reason.
+    if (block.repaired && !block.repaired->repairs.empty()) {
         auto* repair = new WrappingLabel(QStringLiteral("Repair: ") +
                                          fromStd(describeRepairs(block.repaired->repairs)));
         repair->setObjectName(QStringLiteral("skippedBlockRepair"));
