@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
         bool done = false;
         const Clock::time_point began = Clock::now();
         lastTick = began;
-        archive.store(std::move(record), [&](bool, const QString&) {
+        archive.store(std::move(record), [&](const ResultArchive::Stored&) {
             done = true;
             const double took = msSince(began);
             slowestStore = std::max(slowestStore, took);

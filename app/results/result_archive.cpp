@@ -64,10 +64,14 @@ ResultArchive::Opened ResultArchive::open(const std::filesystem::path& requested
             opened = ResultDatabase::open(file);
         }
     }
+    bool standIn = false;
     if (opened.database == nullptr) {
-        out.notices.push_back(problemText(opened.problem, file) +
-                              QStringLiteral(" Results taken now are kept until Orvanta closes."));
+        out.notices.push_back(
+            problemText(opened.problem, file) +
+            QStringLiteral(" Results taken now are kept in files beside it and stored in it at "
+                           "the next start."));
         opened = useTemporary();
+        standIn = true;
         moveFrom = nullptr; // the records stay where they are for the next start
     }
     if (opened.database == nullptr) {
@@ -107,6 +111,10 @@ ResultArchive::Opened ResultArchive::open(const std::filesystem::path& requested
         new ResultArchive(file, std::move(opened.database),
                           std::shared_ptr<ResultDatabase>(std::move(reader.database))));
     out.archive->temporary_ = std::move(temporary);
+    out.archive->standIn_ = standIn;
+    if (!requested.empty()) {
+        out.archive->keepFolder_ = requested.parent_path();
+    }
     // What an earlier run removed is deleted for good now that no Undo can want it.
     out.archive->write<bool>([](ResultDatabase& db) { return db.purgeHidden(); }, {});
     return out;
@@ -147,19 +155,23 @@ void ResultArchive::write(std::function<T(ResultDatabase&)> work, std::function<
     });
 }
 
-void ResultArchive::store(ResultRecord record,
-                          std::function<void(bool stored, QString problem)> done) {
-    const std::filesystem::path file = file_;
-    write<std::pair<bool, QString>>(
-        [record = std::move(record), file](ResultDatabase& db) {
-            if (db.insert(record)) {
-                return std::pair<bool, QString>(true, QString());
+void ResultArchive::store(ResultRecord record, std::function<void(Stored)> done) {
+    write<Stored>(
+        [record = std::move(record), file = file_, keep = keepFolder_,
+         standIn = standIn_](ResultDatabase& db) {
+            Stored out;
+            out.stored = db.insert(record).has_value();
+            if (!out.stored) {
+                out.problem = problemText(db.lastProblem(), file);
             }
-            return std::pair<bool, QString>(false, problemText(db.lastProblem(), file));
+            if ((!out.stored || standIn) && !keep.empty()) {
+                out.keptIn = keepUnstoredResult(record, keep);
+            }
+            return out;
         },
-        [done = std::move(done)](std::pair<bool, QString> outcome) {
+        [done = std::move(done)](Stored outcome) {
             if (done) {
-                done(outcome.first, outcome.second);
+                done(std::move(outcome));
             }
         });
 }

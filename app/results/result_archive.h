@@ -44,8 +44,17 @@ public:
 
     ~ResultArchive() override;
 
-    // Writes. `done` gets whether the write was stored.
-    void store(ResultRecord record, std::function<void(bool stored, QString problem)> done);
+    // What became of a result handed to store().
+    struct Stored {
+        bool stored = false;
+        QString problem; // why it was not
+        // The file it was kept in when it could not be stored (see keepUnstoredResult).
+        std::optional<std::filesystem::path> keptIn;
+    };
+
+    // Writes. A result the database cannot take, or any result while the run uses
+    // a stand-in, is kept in a file beside the database for the next start.
+    void store(ResultRecord record, std::function<void(Stored)> done);
     void hideAll(std::function<void(std::optional<HiddenResults>)> done);
     void hideBefore(std::string day, std::function<void(std::optional<HiddenResults>)> done);
     void unhide(std::int64_t batch, std::function<void(bool)> done);
@@ -57,6 +66,10 @@ public:
     std::string lastCandidateName(const std::string& username) const;
     std::vector<std::string> examTitles() const;
     const ResultDatabase& reader() const { return *reader_; }
+
+    // True when the file asked for could not be used and the run stores into a
+    // temporary database instead.
+    bool isStandIn() const { return standIn_; }
 
     // The file, for work that opens a connection of its own (analysis, export).
     const std::filesystem::path& file() const { return file_; }
@@ -72,6 +85,10 @@ private:
     std::shared_ptr<ResultDatabase> reader_;
     std::unique_ptr<QThreadPool> worker_;
     std::unique_ptr<QTemporaryDir> temporary_;
+    bool standIn_ = false;
+    // Where results are kept that the database cannot take; none for a run
+    // whose results last only for the run.
+    std::filesystem::path keepFolder_;
 };
 
 } // namespace orvanta

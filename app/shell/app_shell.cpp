@@ -227,17 +227,22 @@ void AppShell::_saveResults(ResultRecord record) {
         }
     };
     if (results_ == nullptr) {
-        _snack(QStringLiteral("The result could not be stored."));
+        const std::optional<std::filesystem::path> kept =
+            resultsFile_.empty() ? std::nullopt
+                                 : keepUnstoredResult(record, resultsFile_.parent_path());
+        _snack(kept ? QStringLiteral("The result could not be stored. It was kept in %1.")
+                          .arg(QString::fromStdU16String(kept->filename().u16string()))
+                    : QStringLiteral("The result could not be stored."));
         shown();
         return;
     }
-    results_->store(record, [this, record, shown](bool stored, const QString& problem) {
-        if (!stored) {
-            const std::optional<std::filesystem::path> kept =
-                keepUnstoredResult(record, results_->file().parent_path());
-            _snack(kept ? QStringLiteral("The result could not be stored: %1 It was kept in %2.")
-                              .arg(problem, QString::fromStdU16String(kept->filename().u16string()))
-                        : QStringLiteral("The result could not be stored: %1").arg(problem));
+    results_->store(std::move(record), [this, shown](const ResultArchive::Stored& outcome) {
+        if (!outcome.stored) {
+            _snack(outcome.keptIn
+                       ? QStringLiteral("The result could not be stored: %1 It was kept in %2.")
+                             .arg(outcome.problem,
+                                  QString::fromStdU16String(outcome.keptIn->filename().u16string()))
+                       : QStringLiteral("The result could not be stored: %1").arg(outcome.problem));
         }
         shown();
     });
