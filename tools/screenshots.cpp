@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -73,40 +74,53 @@ std::vector<ResultRecord> sampleResults(const QString& bankPath) {
         std::get<QuestionList>(Importer::parse(readFile(bankPath), "txt"));
     struct Attempt {
         std::string user;
-        // Which questions went wrong: every question whose number has this
-        // remainder modulo `wrongOf`, when `wrongOf` is not 0.
-        int wrongOf;
-        int wrongAt;
+        // How strong the candidate is, 0 to 1; the three named ones are fixed.
+        double ability;
         std::string time;
     };
-    std::vector<Attempt> attempts = {{"ann", 4, 0, "2026-12-15 09:42:10"},
-                                     {"bob", 2, 0, "2026-12-14 16:05:33"},
-                                     {"carla", 0, 0, "2026-12-14 11:20:02"}};
-    // A class of 36 earlier, some strong and some weak, so that the analysis
-    // has something to show: the hard questions are the later ones.
+    std::vector<Attempt> attempts = {{"ann", 0.8, "2026-12-15 09:42:10"},
+                                     {"bob", 0.45, "2026-12-14 16:05:33"},
+                                     {"carla", 1.0, "2026-12-14 11:20:02"}};
+    // A class of 36 earlier ones, weak to strong.
     for (int i = 1; i <= 36; ++i) {
-        const int skill = i % 6;
         char time[32];
         std::snprintf(time, sizeof time, "2026-12-%02d %02d:%02d:00", 1 + i % 12, 8 + i % 9,
                       (i * 7) % 60);
         attempts.push_back(
-            {"student" + std::to_string(i), 2 + skill, (i + skill) % (2 + skill), time});
+            {"student" + std::to_string(i), static_cast<double>(i % 12) / 11.0, time});
     }
     std::vector<ResultRecord> results;
+    std::uint32_t dice = 12345;
+    const auto roll = [&dice] {
+        dice = dice * 1103515245U + 12345U;
+        return static_cast<double>((dice >> 8) % 1000) / 1000.0;
+    };
     for (const Attempt& attempt : attempts) {
         std::vector<std::string> lines;
         int score = 0;
         for (std::size_t i = 0; i < questions.size(); ++i) {
             const Question& q = questions[i];
+            // Later questions are harder; the strong get more of them right.
+            const double difficulty =
+                static_cast<double>(i) / static_cast<double>(questions.size());
             DetailEntry entry;
             entry.number = static_cast<int>(i + 1);
             entry.type = q.typeText();
             entry.question = q.text;
             entry.correctLabels = q.correct;
-            entry.correct = attempt.wrongOf == 0 ||
-                            static_cast<int>(i + 1) % attempt.wrongOf != attempt.wrongAt;
-            entry.selected =
-                entry.correct ? q.correct : std::vector<std::string>{q.choices.back().label};
+            entry.correct =
+                attempt.ability >= 1.0 || roll() < 0.35 + 0.6 * attempt.ability - 0.3 * difficulty;
+            std::vector<std::string> wrong;
+            for (const Choice& choice : q.choices) {
+                if (std::find(q.correct.begin(), q.correct.end(), choice.label) ==
+                    q.correct.end()) {
+                    wrong.push_back(choice.label);
+                }
+            }
+            entry.selected = entry.correct || wrong.empty()
+                                 ? q.correct
+                                 : std::vector<std::string>{wrong[static_cast<std::size_t>(
+                                       roll() * static_cast<double>(wrong.size()))]};
             for (const Choice& choice : q.choices) {
                 entry.choices.push_back({choice.label, choice.text});
             }
@@ -285,6 +299,13 @@ int main(int argc, char** argv) {
         child<QPushButton>(shell, "repairImportButton")->click();
         settle(200);
 
+        // The exam gets the title its stored attempts carry, so the analysis
+        // names its questions and draws its pass mark.
+        QTest::mouseClick(child<QWidget>(shell, "railDestination0"), Qt::LeftButton);
+        settle(200);
+        child<TextField>(shell, "examTitleField")->setText(QStringLiteral("Networking Basics"));
+        // The repair's notice is gone before the results are taken.
+        settle(static_cast<int>(kNoticeDuration.count()) + 400);
         QTest::mouseClick(child<QWidget>(shell, "railDestination3"), Qt::LeftButton);
         settle(200);
         child<ExpandableRow>(shell, "resultRow1")->setExpanded(true);
