@@ -57,7 +57,9 @@ public:
     QSize sizeHint() const override {
         // Room for the check is kept on every segment, so selecting one does not
         // shift the others.
-        const int text = QFontMetrics(labelFont()).horizontalAdvance(this->text());
+        // Rounded up as the painting measures it, with a pixel to spare for the
+        // dividers, so that the check of a chosen segment always fits.
+        const int text = qCeil(QFontMetricsF(labelFont()).horizontalAdvance(this->text())) + 1;
         return {2 * kSidePadding + kCheckSize + kCheckGap + text, kHeight};
     }
 
