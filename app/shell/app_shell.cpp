@@ -387,34 +387,23 @@ void AppShell::exportResults(bool perQuestion) {
     if (!place) {
         return;
     }
-    // A snapshot of the listed attempts: the page may change while the file is written.
-    auto* watcher = new QFutureWatcher<SavedFile>(this);
-    connect(watcher, &QFutureWatcher<SavedFile>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const SavedFile file = watcher->result();
-        _snack(file.saved ? QString::fromStdString(saveNotice(file))
-                          : QStringLiteral("Could not export the results: %1")
-                                .arg(QString::fromStdString(file.pathOrError)));
-    });
-    watcher->setFuture(QtConcurrent::run(
-        [database = results_ != nullptr ? results_->file() : std::filesystem::path(),
-         filter = state_.visibleResults(), perQuestion, path = *place] {
-            SavedFile file;
-            // A connection of its own: the page reads on while the file is written.
-            ResultDatabase::Opened opened = ResultDatabase::open(database, true);
-            if (opened.database == nullptr) {
-                file.pathOrError =
-                    resultDatabaseProblemText(opened.problem, "The results database");
-                return file;
-            }
-            const std::optional<std::string> error = exportResultsCsv(
-                *opened.database, filter,
-                perQuestion ? ResultsCsv::Rows::Answers : ResultsCsv::Rows::Attempts, path);
-            const std::u8string name = path.u8string();
-            file.saved = !error;
-            file.pathOrError = error ? *error : std::string(name.begin(), name.end());
+    runExport([database = results_ != nullptr ? results_->file() : std::filesystem::path(),
+               filter = state_.visibleResults(), perQuestion, path = *place] {
+        SavedFile file;
+        // A connection of its own: the page reads on while the file is written.
+        ResultDatabase::Opened opened = ResultDatabase::open(database, true);
+        if (opened.database == nullptr) {
+            file.pathOrError = resultDatabaseProblemText(opened.problem, "The results database");
             return file;
-        }));
+        }
+        const std::optional<std::string> error = exportResultsCsv(
+            *opened.database, filter,
+            perQuestion ? ResultsCsv::Rows::Answers : ResultsCsv::Rows::Attempts, path);
+        const std::u8string name = path.u8string();
+        file.saved = !error;
+        file.pathOrError = error ? *error : std::string(name.begin(), name.end());
+        return file;
+    });
 }
 
 void AppShell::exportFile(const std::string& suggestedName, std::function<std::string()> make,
@@ -423,6 +412,12 @@ void AppShell::exportFile(const std::string& suggestedName, std::function<std::s
     if (!place) {
         return;
     }
+    runExport([make = std::move(make), path = *place, access] {
+        return saveBytesAs(make(), path, access);
+    });
+}
+
+void AppShell::runExport(std::function<SavedFile()> work) {
     auto* watcher = new QFutureWatcher<SavedFile>(this);
     connect(watcher, &QFutureWatcher<SavedFile>::finished, this, [this, watcher] {
         watcher->deleteLater();
@@ -431,9 +426,7 @@ void AppShell::exportFile(const std::string& suggestedName, std::function<std::s
                           : QStringLiteral("Could not write the file: %1")
                                 .arg(QString::fromStdString(file.pathOrError)));
     });
-    watcher->setFuture(QtConcurrent::run([make = std::move(make), path = *place, access] {
-        return saveBytesAs(make(), path, access);
-    }));
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
 void AppShell::exportResultSheet(const ResultRecord& record) {

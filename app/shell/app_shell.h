@@ -126,6 +126,8 @@ private:
     // Writes the bytes `make` gives (off the UI thread) where the user chooses.
     void exportFile(const std::string& suggestedName, std::function<std::string()> make,
                     FileAccess access);
+    // Runs an export off the UI thread and tells how it ended.
+    void runExport(std::function<SavedFile()> work);
     // The exam as a Moodle XML bank.
     void exportForMoodle();
     void clearResults();
