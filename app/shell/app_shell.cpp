@@ -990,8 +990,8 @@ void AppShell::analyseResults(ItemAnalysisOptions options, std::function<void(do
                     done(watcher->future().takeResult());
                 }
             });
-    watcher->setFuture(QtConcurrent::run([this, database = results_->file(), options, exam, named,
-                                          alive, progress = std::move(progress)]() mutable {
+    watcher->setFuture(QtConcurrent::run([database = results_->file(), options, exam, named, alive,
+                                          progress = std::move(progress)]() mutable {
         ItemAnalysisOptions chosen = options;
         chosen.exam = named ? exam.get() : nullptr;
         ResultDatabase::Opened opened = ResultDatabase::open(database, true);
@@ -999,8 +999,10 @@ void AppShell::analyseResults(ItemAnalysisOptions options, std::function<void(do
             return ItemAnalysis{};
         }
         return analyseStoredItems(*opened.database, chosen, [&](double fraction) {
+            // To the application, which outlives the shell: the page's liveness is
+            // checked on the UI thread, where it changes.
             QMetaObject::invokeMethod(
-                this,
+                qApp,
                 [alive, progress, fraction] {
                     if (*alive) {
                         progress(fraction);
