@@ -32,6 +32,7 @@
 #include "app/ui/theme.h"
 #include "app/ui/wrapping_label.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
 #include <QFutureWatcher>
