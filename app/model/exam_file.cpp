@@ -92,6 +92,10 @@ std::string examDocumentText(const Exam& exam) {
 }
 
 Exam parseExamDocument(std::string_view text) {
+    return readExamDocumentStreaming(text);
+}
+
+Exam readExamDocumentWithDom(std::string_view text) {
     return Exam::fromJson(parseJson(text));
 }
 

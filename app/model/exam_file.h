@@ -23,4 +23,9 @@ std::string examDocumentText(const Exam& exam);
 // Reads a JSON exam document. Throws JsonParseError or FormatError.
 Exam parseExamDocument(std::string_view text);
 
+// The two ways of reading it, which give the same exam or the same error: one
+// question at a time, and through a JSON value of the whole document.
+Exam readExamDocumentStreaming(std::string_view text);
+Exam readExamDocumentWithDom(std::string_view text);
+
 } // namespace orvanta
