@@ -63,13 +63,21 @@ bool JsonScanner::empty(char close) {
     return consume(close);
 }
 
-std::string JsonScanner::readKey() {
+std::string_view JsonScanner::readKey(std::string& buffer) {
     skipSpace();
     if (pos_ >= s_.size() || s_[pos_] != '"') {
         fail("expected a key in double quotes");
     }
-    std::string key;
-    string(&key);
+    std::string_view key;
+    const std::size_t run = plainRun(pos_ + 1);
+    if (pos_ + 1 + run < s_.size() && s_[pos_ + 1 + run] == '"') {
+        key = s_.substr(pos_ + 1, run);
+        pos_ += run + 2;
+    } else {
+        buffer.clear();
+        string(&buffer);
+        key = buffer;
+    }
     skipSpace();
     if (!consume(':')) {
         fail("expected ':' after a key");
@@ -100,16 +108,18 @@ void JsonScanner::skipValue(int depth) {
         fail("unexpected end of text");
     }
     switch (s_[pos_]) {
-    case '{':
+    case '{': {
         enter(depth + 1);
         if (empty('}')) {
             return;
         }
+        std::string escaped;
         do {
-            readKey();
+            readKey(escaped);
             skipValue(depth + 1);
         } while (next('}'));
         return;
+    }
     case '[':
         enter(depth + 1);
         if (empty(']')) {

@@ -33,8 +33,9 @@ public:
     void enter(int depth);
 
     // After '{' or ',' in an object: reads the key and the ':' after it, leaving
-    // the scanner at the value.
-    std::string readKey();
+    // the scanner at the value. The key is a view into the text when it has no
+    // escapes, else into `buffer`.
+    std::string_view readKey(std::string& buffer);
     // After a member or an element: consumes ',' and returns true, or consumes
     // the closing `close` and returns false.
     bool next(char close);
