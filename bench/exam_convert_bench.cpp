@@ -104,19 +104,16 @@ Run convert(const std::string& tool, const fs::path& in, const fs::path& out, in
     return best;
 }
 
-// The best of `runs` reads of the whole file into memory (from the page cache).
-double plainRead(const fs::path& path, int runs) {
+// The shortest of `runs` timings of `work`; `work` returns false on failure.
+template <typename Work> double bestSeconds(int runs, const char* what, Work work) {
     double best = 0;
-    std::vector<char> buffer(fs::file_size(path));
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
-        std::fclose(f);
+        const bool done = work();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (got != buffer.size()) {
-            std::cerr << "cannot read " << path << '\n';
+        if (!done) {
+            std::cerr << what << " failed\n";
             std::exit(1);
         }
         best = i == 0 ? seconds : std::min(best, seconds);
@@ -124,47 +121,26 @@ double plainRead(const fs::path& path, int runs) {
     return best;
 }
 
-// The best of `runs` copies of the file: read whole, then written to `out`.
-double plainCopy(const fs::path& path, const fs::path& out, int runs) {
-    double best = 0;
-    std::vector<char> buffer(fs::file_size(path));
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        std::FILE* in = std::fopen(path.c_str(), "rb");
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
-        std::fclose(in);
-        std::FILE* f = std::fopen(out.c_str(), "wb");
-        const std::size_t put = std::fwrite(buffer.data(), 1, got, f);
-        std::fclose(f);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (got != buffer.size() || put != got) {
-            std::cerr << "cannot copy " << path << '\n';
-            std::exit(1);
-        }
-        best = i == 0 ? seconds : std::min(best, seconds);
+// The whole file read into memory (from the page cache), then written to `out`
+// when it is given.
+bool plainCopy(const fs::path& path, const fs::path* out, std::vector<char>& buffer) {
+    buffer.resize(fs::file_size(path));
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+    std::fclose(in);
+    if (got != buffer.size() || out == nullptr) {
+        return got == buffer.size();
     }
-    return best;
+    std::FILE* f = std::fopen(out->c_str(), "wb");
+    const std::size_t put = std::fwrite(buffer.data(), 1, got, f);
+    return std::fclose(f) == 0 && put == got;
 }
 
-// The best of `runs` reads of the document by `read`, in this process.
-template <typename Read> double readerSeconds(Read read, const fs::path& path, int runs) {
+std::string fileText(const fs::path& path) {
     std::string text(fs::file_size(path), '\0');
     std::ifstream(path, std::ios::binary)
         .read(text.data(), static_cast<std::streamsize>(text.size()));
-    double best = 0;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const Exam exam = read(text);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (exam.questions.empty()) {
-            std::cerr << "no questions read\n";
-            std::exit(1);
-        }
-        best = i == 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
+    return text;
 }
 
 fs::path writeExam(const fs::path& folder, int questions) {
@@ -209,12 +185,19 @@ int main(int argc, char** argv) {
     const fs::path out = folder / "out.exam";
 
     const double megabytes = static_cast<double>(fs::file_size(big)) / 1e6;
-    const double read = plainRead(big, runs);
-    const double copy = plainCopy(big, out, runs);
+    std::vector<char> buffer;
+    const double read =
+        bestSeconds(runs, "plain read", [&] { return plainCopy(big, nullptr, buffer); });
+    const double copy =
+        bestSeconds(runs, "plain copy", [&] { return plainCopy(big, &out, buffer); });
     const Run whole = convert(tool, big, out, runs);
     const Run tenth = convert(tool, small, out, runs);
-    const double streaming = readerSeconds(readExamDocumentStreaming, big, runs);
-    const double dom = readerSeconds(readExamDocumentWithDom, big, runs);
+    const std::string text = fileText(big);
+    const double streaming = bestSeconds(
+        runs, "stream reader", [&] { return !readExamDocumentStreaming(text).questions.empty(); });
+    const double dom = bestSeconds(runs, "whole-document reader", [&] {
+        return !readExamDocumentWithDom(text).questions.empty();
+    });
     std::printf("file: %d questions, %.1f MB\n", questions, megabytes);
     std::printf("plain read: %.3f s, %.0f MB/s\n", read, megabytes / read);
     std::printf("plain copy: %.3f s, %.0f MB/s\n", copy, megabytes / copy);
