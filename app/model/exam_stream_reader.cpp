@@ -170,7 +170,7 @@ Question readQuestion(JsonScanner& in, std::string& key) {
     ListSlot<Choice> choices;
     ListSlot<std::string> correct;
     ListSlot<std::string> tags;
-    Json regions = Json::object();
+    std::optional<Json> regions;
     const auto readText = [&in](std::vector<std::string>& items) {
         items.push_back(elementText(in));
         return true;
@@ -195,7 +195,10 @@ Question readQuestion(JsonScanner& in, std::string& key) {
             } else if (name == "tags") {
                 tags.read(in, "\"tags\" must be a list", nullptr, readText);
             } else if (isRegionKey(name)) {
-                regions[std::string(name)] = in.readValue(kQuestionDepth);
+                if (!regions) {
+                    regions = Json::object();
+                }
+                (*regions)[std::string(name)] = in.readValue(kQuestionDepth);
             } else {
                 in.skipValue(kQuestionDepth);
             }
@@ -206,7 +209,7 @@ Question readQuestion(JsonScanner& in, std::string& key) {
             throw FormatError(fault);
         }
     }
-    Question q = regions.empty() ? Question() : Question::fromJson(std::move(regions));
+    Question q = regions ? Question::fromJson(std::move(*regions)) : Question();
     q.text = firstText(slots, 0, 1);
     q.setTypeText(firstText(slots, 1, 1, "single"));
     // A whole number, or text holding one; anything else leaves the number absent.

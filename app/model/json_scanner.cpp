@@ -27,6 +27,12 @@ void JsonScanner::fail(const std::string& what) const {
 }
 
 void JsonScanner::skipSpace() {
+    // Indented documents have long runs of blanks.
+    constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+    std::uint64_t w = 0;
+    while (pos_ + 8 <= s_.size() && (std::memcpy(&w, s_.data() + pos_, 8), w == blanks)) {
+        pos_ += 8;
+    }
     while (pos_ < s_.size()) {
         const char c = s_[pos_];
         if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
