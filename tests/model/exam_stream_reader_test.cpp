@@ -67,6 +67,9 @@ TEST(ExamStreamReaderTest, ReadsWhatTheDomReaderReads) {
         R"({"questions": [{"text": "dropped"}], "questions": []})",
         R"({"questions": [{"mapping": {"a": 1, "a": "b"}}]})",
         R"({"questions": [{"choices": [], "choices": null, "tags": "x", "tags": []}]})",
+        // Keys written with escapes are the same keys.
+        R"({"t\u0069tle": "T", "questions": [{"t\u0065xt": "Q", "choices": [{"l\u0061bel": "a"}],
+            "m\u0061pping": {"x": "y"}}]})",
     };
     for (const char* document : documents) {
         expectSameAsDom(document);
