@@ -1,6 +1,8 @@
 // Time from process start to the first drawn frame, for the application and
 // for a minimal Qt Widgets program, run alternately on the same machine.
-// Usage: startup_bench ORVANTA MINIMAL [RUNS]
+// Usage: startup_bench ORVANTA MINIMAL [RUNS [DATA_FOLDER]]
+// DATA_FOLDER, when given, is the application's data folder (say, one holding a
+// large results database); otherwise it starts on an empty one.
 // Each program prints "first-frame-ns N" (CLOCK_MONOTONIC) when its first
 // frame is drawn and then exits.
 #include <algorithm>
@@ -64,17 +66,22 @@ double timeToFirstFrame(const std::string& program) {
     return static_cast<double>(frame - start) / 1e6;
 }
 
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 void report(const char* name, std::vector<double> times) {
     std::sort(times.begin(), times.end());
     std::printf("%-22s median %7.1f ms   min %7.1f ms   max %7.1f ms   (%zu runs)\n", name,
-                times[times.size() / 2], times.front(), times.back(), times.size());
+                median(times), times.front(), times.back(), times.size());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_bench ORVANTA MINIMAL [RUNS]\n");
+        std::fprintf(stderr, "usage: startup_bench ORVANTA MINIMAL [RUNS [DATA_FOLDER]]\n");
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
@@ -83,7 +90,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("orvanta-startup-" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);
-    setenv("ORVANTA_DATA_DIR", scratch.c_str(), 1);
+    setenv("ORVANTA_DATA_DIR", argc > 4 ? argv[4] : scratch.c_str(), 1);
     setenv("ORVANTA_CONFIG", (scratch / "orvanta.conf").c_str(), 1);
     setenv("ORVANTA_EXIT_AFTER_FIRST_FRAME", "1", 1);
     if (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr) {
@@ -107,5 +114,6 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(scratch);
     report("orvanta", app);
     report("minimal Qt Widgets", minimal);
+    std::printf("orvanta / minimal: %.2fx (medians)\n", median(app) / median(minimal));
     return 0;
 }
