@@ -10,7 +10,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import XSession, answer_every_question_type  # noqa: E402
+from xsession import SessionTestCase, XSession, answer_every_question_type  # noqa: E402
 
 PROGRAM, GRABBER, SAMPLES, DATA = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 SAMPLE_EXAM = os.path.join(SAMPLES, "every-question-type.exam")
@@ -24,7 +24,7 @@ TEXT_BOX = (60, 104, 1100, 120)
 TAKE_EXAM_RAIL = (97, 220)
 
 
-class CandidateOnXServer(unittest.TestCase):
+class CandidateOnXServer(SessionTestCase):
     exam = SAMPLE_EXAM
 
     def setUp(self):
@@ -33,16 +33,6 @@ class CandidateOnXServer(unittest.TestCase):
         self.session.put_draft(self.exam)
         self.session.start_program()
         self.session.sign_in()
-
-    def tearDown(self):
-        failed = any(error for _, error in self._outcome.result.errors) or any(
-            failure for _, failure in self._outcome.result.failures)
-        self.session.screenshot("end")
-        self.session.stop()
-        if failed:
-            print("screenshots and log kept in", self.session.folder)
-        else:
-            self.session.cleanup()
 
     def start_exam(self, name="Ada"):
         s = self.session

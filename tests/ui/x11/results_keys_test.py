@@ -11,7 +11,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import XSession  # noqa: E402
+from xsession import SessionTestCase, XSession  # noqa: E402
 
 PROGRAM, GRABBER, SAMPLES = sys.argv[1], sys.argv[2], sys.argv[3]
 SAMPLE_EXAM = os.path.join(SAMPLES, "every-question-type.exam")
@@ -40,7 +40,7 @@ def earlier_results():
     return records
 
 
-class ItemAnalysisOnXServer(unittest.TestCase):
+class ItemAnalysisOnXServer(SessionTestCase):
     def setUp(self):
         self.session = XSession(PROGRAM, GRABBER)
         self.session.start_server()
@@ -49,16 +49,6 @@ class ItemAnalysisOnXServer(unittest.TestCase):
             json.dump({"results": json.dumps(earlier_results())}, f)
         self.session.start_program()
         self.session.sign_in()
-
-    def tearDown(self):
-        failed = any(error for _, error in self._outcome.result.errors) or any(
-            failure for _, failure in self._outcome.result.failures)
-        self.session.screenshot("end")
-        self.session.stop()
-        if failed:
-            print("screenshots and log kept in", self.session.folder)
-        else:
-            self.session.cleanup()
 
     def test_the_analysis_runs_and_exports_from_the_keyboard(self):
         s = self.session

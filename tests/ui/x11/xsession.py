@@ -8,6 +8,7 @@ import sqlite3
 import subprocess
 import tempfile
 import time
+import unittest
 
 OWNER_PASSWORD = "Owner2026xKeys"
 
@@ -181,6 +182,21 @@ class XSession:
         # Enter in a field does not sign in: on to the "Login" button past the eye.
         self.key("Tab", "Tab")
         self.key("space", pause=2.5)
+
+
+class SessionTestCase(unittest.TestCase):
+    """A test on `self.session`: after it the session is stopped, and its screenshots
+    and log are kept when the test failed."""
+
+    def tearDown(self):
+        failed = any(error for _, error in self._outcome.result.errors) or any(
+            failure for _, failure in self._outcome.result.failures)
+        self.session.screenshot("end")
+        self.session.stop()
+        if failed:
+            print("screenshots and log kept in", self.session.folder)
+        else:
+            self.session.cleanup()
 
 
 def answer_every_question_type(s, shot=lambda name: None):
